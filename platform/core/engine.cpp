@@ -1,0 +1,131 @@
+#include "platform/core/engine.h"
+
+#include <cassert>
+#include <filesystem>
+
+#include "platform/storage/preference_store.h"
+
+namespace platform {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)), log_(options_.echoLog) {
+    assert(g_current == nullptr && "only one engine lives at a time");
+    g_current = this;
+    random_.Seed(options_.seed);
+    if (options_.dataPath.empty()) {
+        prefs_ = std::make_unique<PreferenceStore>();
+    } else {
+        std::filesystem::create_directories(options_.dataPath);
+        prefs_ = std::make_unique<PreferenceStore>(PreferenceStore::Open(
+            std::filesystem::path(options_.dataPath) / "preferences.db", log_));
+    }
+    scene_ = std::make_unique<Scene>(*this);
+}
+
+Engine::~Engine() {
+    scene_.reset();
+    systems_.clear();
+    g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+    assert(g_current && "no engine is running");
+    return *g_current;
+}
+
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
+
+void Engine::SetPrefs(std::unique_ptr<PreferenceStore> store) {
+    prefs_ = std::move(store);
+}
+
+void Engine::Tick(float realSeconds) {
+    inFrame_ = true;
+    time_.BeginFrame(realSeconds);
+    scene_->RunStartCalls();
+    const int steps = time_.TakeFixedSteps();
+    time_.SetInFixedStep(true);
+    for (int i = 0; i < steps; ++i) {
+        scene_->RunFixedUpdate();
+        for (auto& s : systems_) s.system->OnPhysicsStep(time_.fixedDeltaTime());
+    }
+    time_.SetInFixedStep(false);
+    input_.BeginFrame();
+    for (auto& s : systems_) s.system->OnInput();
+    scene_->RunUpdate();
+    routines_.Tick();
+    timers_.Tick();
+    for (auto& s : systems_) s.system->OnTweens(time_.deltaTime(), time_.unscaledDeltaTime());
+    scene_->RunLateUpdate();
+    scene_->FlushDestroyed();
+    for (auto& s : systems_) s.system->OnEndOfFrame();
+    inFrame_ = false;
+    if (pendingLoad_ >= 0) {
+        const int index = pendingLoad_;
+        pendingLoad_ = -1;
+        DoLoad(index);
+    }
+}
+
+void Engine::RunFrames(int frames, float frameSeconds) {
+    for (int i = 0; i < frames; ++i) Tick(frameSeconds);
+}
+
+void Engine::RunFor(float seconds, float frameSeconds) {
+    const double end = time_.realtimeAsDouble() + seconds - 1e-6;
+    while (time_.realtimeAsDouble() < end) Tick(frameSeconds);
+}
+
+void Engine::RegisterScene(std::string name, std::function<void(Scene&)> builder) {
+    scenes_.push_back({std::move(name), std::move(builder)});
+}
+
+std::string Engine::sceneName(int buildIndex) const {
+    if (buildIndex < 0 || buildIndex >= sceneCount()) return "";
+    return scenes_[static_cast<std::size_t>(buildIndex)].name;
+}
+
+void Engine::LoadScene(std::string_view name) {
+    for (int i = 0; i < sceneCount(); ++i) {
+        if (scenes_[static_cast<std::size_t>(i)].name == name) {
+            LoadScene(i);
+            return;
+        }
+    }
+    log_.Error(fmt::format("Scene '{}' is not registered", name));
+}
+
+void Engine::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCount()) {
+        log_.Error(fmt::format("Scene build index {} is out of range", buildIndex));
+        return;
+    }
+    if (inFrame_) {
+        pendingLoad_ = buildIndex;
+    } else {
+        DoLoad(buildIndex);
+    }
+}
+
+void Engine::DoLoad(int index) {
+    scene_->Unload();
+    for (auto& s : systems_) s.system->OnSceneUnloaded();
+    activeIndex_ = index;
+    activeScene_ = scenes_[static_cast<std::size_t>(index)].name;
+    ++sceneLoads_;
+    BuildScope build(*scene_);
+    scenes_[static_cast<std::size_t>(index)].builder(*scene_);
+}
+
+void Engine::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    scene_->BroadcastQuit();
+}
+
+}  // namespace platform

@@ -1,0 +1,277 @@
+#include "platform/core/scene.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+
+namespace platform {
+
+Scene::Scene(Engine& engine) : engine_(&engine) {}
+
+Scene::~Scene() {
+    // Engine shutdown: every object, persistent ones too, gets its teardown hooks.
+    for (auto& o : objects_) {
+        if (!o->transform().parent()) MarkDestroy(*o);
+    }
+    FlushDestroyed();
+}
+
+SceneObject& Scene::NewObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    SceneObject& o = *objects_.back();
+    if (buildDepth_ > 0) {
+        o.building_ = true;
+        built_.push_back(&o);
+    }
+    if (parent) {
+        o.transform().SetParent(parent, false);  // refreshes the active state
+    } else {
+        RefreshActive(o);
+    }
+    return o;
+}
+
+SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
+    return NewObject(std::move(name), parent);
+}
+
+SceneObject& Scene::Instantiate(const Template& tmpl, Transform* parent) {
+    BuildScope build(*this);
+    SceneObject& root = NewObject(tmpl.name, parent);
+    if (tmpl.build) tmpl.build(root);
+    return root;
+}
+
+SceneObject& Scene::Instantiate(const Template& tmpl, const glm::vec3& position,
+                                const glm::quat& rotation, Transform* parent) {
+    BuildScope build(*this);
+    SceneObject& root = NewObject(tmpl.name, parent);
+    if (tmpl.build) tmpl.build(root);
+    root.transform().SetPosition(position);
+    root.transform().SetRotation(rotation);
+    return root;
+}
+
+void Scene::BeginBuild() {
+    ++buildDepth_;
+}
+
+void Scene::EndBuild() {
+    if (--buildDepth_ > 0) return;
+    // Swap out the list: activation may build more objects, which start a list of their own.
+    std::vector<SceneObject*> built;
+    built.swap(built_);
+    for (SceneObject* o : built) o->building_ = false;
+    for (SceneObject* o : built) {
+        if (!o->destroyPending_) RefreshActive(*o);
+    }
+}
+
+void Scene::RefreshActive(SceneObject& o) {
+    const Transform* parent = o.transform().parent();
+    const bool parentActive = parent ? parent->Object().activeInHierarchy_ : true;
+    const bool now = o.activeSelf_ && parentActive && !o.building_ && !o.destroyPending_;
+    if (now != o.activeInHierarchy_) {
+        o.activeInHierarchy_ = now;
+        // Index loops: hooks may add components or children while we walk.
+        for (std::size_t i = 0; i < o.components_.size(); ++i) {
+            Component& c = *o.components_[i];
+            if (now) {
+                Activate(c);
+            } else {
+                Deactivate(c);
+            }
+        }
+    }
+    const auto& children = o.transform().children();
+    for (std::size_t i = 0; i < children.size(); ++i) RefreshActive(children[i]->Object());
+}
+
+void Scene::Activate(Component& c) {
+    if (c.destroyPending_ || !c.object_->activeInHierarchy_) return;
+    if (!c.created_) {
+        c.created_ = true;
+        live_.push_back(&c);
+        c.OnCreate();
+        if (!c.object_->activeInHierarchy_ || c.destroyPending_) return;
+    }
+    if (c.enabled_ && !c.enabledNotified_) {
+        c.enabledNotified_ = true;
+        QueueStart(c);
+        c.OnEnable();
+    }
+}
+
+void Scene::Deactivate(Component& c) {
+    engine_->routines().StopAll(c);
+    if (c.enabledNotified_) {
+        c.enabledNotified_ = false;
+        c.OnDisable();
+    }
+}
+
+void Scene::QueueStart(Component& c) {
+    if (c.started_ || c.startQueued_) return;
+    c.startQueued_ = true;
+    startQueue_.push_back(&c);
+}
+
+void Scene::ComponentAttached(Component& c) {
+    if (c.object_->activeInHierarchy_) Activate(c);
+}
+
+void Scene::ComponentEnabledChanged(Component& c) {
+    if (!c.object_->activeInHierarchy_ || c.destroyPending_) return;
+    if (c.enabled_) {
+        Activate(c);
+    } else if (c.enabledNotified_) {
+        c.enabledNotified_ = false;
+        c.OnDisable();
+    }
+}
+
+void Scene::RunStartCalls() {
+    startWork_.clear();
+    startWork_.swap(startQueue_);
+    for (Component* c : startWork_) {
+        c->startQueued_ = false;
+        if (c->started_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->OnStart();
+    }
+    startWork_.clear();
+}
+
+void Scene::RunFixedUpdate() {
+    for (std::size_t i = 0, n = live_.size(); i < n; ++i) {
+        Component* c = live_[i];
+        if (c->started_ && c->isActiveAndEnabled()) c->OnFixedUpdate();
+    }
+}
+
+void Scene::RunUpdate() {
+    for (std::size_t i = 0, n = live_.size(); i < n; ++i) {
+        Component* c = live_[i];
+        if (c->started_ && c->isActiveAndEnabled()) c->OnUpdate();
+    }
+}
+
+void Scene::RunLateUpdate() {
+    for (std::size_t i = 0, n = live_.size(); i < n; ++i) {
+        Component* c = live_[i];
+        if (c->started_ && c->isActiveAndEnabled()) c->OnLateUpdate();
+    }
+}
+
+void Scene::Destroy(SceneObject& object) {
+    if (object.destroyPending_) return;
+    MarkDestroy(object);
+}
+
+void Scene::Destroy(SceneObject& object, float seconds) {
+    Handle<SceneObject> h(&object);
+    engine_->timers().Add(nullptr, "Destroy", seconds, [h] {
+        if (SceneObject* o = h.Get()) o->scene().Destroy(*o);
+    });
+}
+
+void Scene::Destroy(Component& component) {
+    if (component.destroyPending_) return;
+    componentDestroyQueue_.push_back(&component);
+    component.destroyPending_ = true;
+    anyDestroyed_ = true;
+}
+
+void Scene::MarkPersistent(SceneObject& object) {
+    object.transform().root().Object().persistent_ = true;
+}
+
+void Scene::MarkDestroy(SceneObject& o) {
+    // Marked at once so the object and its subtree get no further calls this frame.
+    if (o.destroyPending_) return;
+    MarkSubtree(o);
+    anyDestroyed_ = true;
+    destroyQueue_.push_back(&o);
+}
+
+void Scene::MarkSubtree(SceneObject& o) {
+    o.destroyPending_ = true;
+    for (auto& c : o.components_) c->destroyPending_ = true;
+    for (Transform* child : o.transform().children()) MarkSubtree(child->Object());
+}
+
+void Scene::TearDown(SceneObject& o) {
+    if (!o.LifeToken()->alive) return;
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        engine_->routines().StopAll(c);
+        if (c.enabledNotified_) {
+            c.enabledNotified_ = false;
+            c.OnDisable();
+        }
+    }
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.created_ && c.LifeToken()->alive) c.OnDestroy();
+        c.MarkDead();
+    }
+    const auto& children = o.transform().children();
+    for (std::size_t i = 0; i < children.size(); ++i) TearDown(children[i]->Object());
+    o.activeInHierarchy_ = false;
+    o.MarkDead();
+}
+
+void Scene::TearDown(Component& c) {
+    if (!c.LifeToken()->alive) return;
+    engine_->routines().StopAll(c);
+    if (c.enabledNotified_) {
+        c.enabledNotified_ = false;
+        c.OnDisable();
+    }
+    if (c.created_) c.OnDestroy();
+    c.MarkDead();
+}
+
+void Scene::FlushDestroyed() {
+    if (!anyDestroyed_) return;
+    // Teardown hooks may destroy more; keep going until both queues are drained.
+    std::size_t ci = 0, oi = 0;
+    while (ci < componentDestroyQueue_.size() || oi < destroyQueue_.size()) {
+        for (; ci < componentDestroyQueue_.size(); ++ci) TearDown(*componentDestroyQueue_[ci]);
+        for (; oi < destroyQueue_.size(); ++oi) {
+            SceneObject& o = *destroyQueue_[oi];
+            TearDown(o);
+            o.transform().DetachFromParent();
+        }
+    }
+    auto dead = [](const Tracked* t) { return !t->LifeToken()->alive; };
+    std::erase_if(live_, dead);
+    std::erase_if(startQueue_, dead);
+    for (Component* c : componentDestroyQueue_) {
+        if (c->object_->LifeToken()->alive) {
+            std::erase_if(c->object_->components_, [](const std::unique_ptr<Component>& p) {
+                return !p->LifeToken()->alive;
+            });
+        }
+    }
+    std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& o) { return dead(o.get()); });
+    componentDestroyQueue_.clear();
+    destroyQueue_.clear();
+    anyDestroyed_ = false;
+}
+
+void Scene::Unload() {
+    for (auto& o : objects_) {
+        if (!o->transform().parent() && !o->persistent_) MarkDestroy(*o);
+    }
+    FlushDestroyed();
+}
+
+void Scene::BroadcastQuit() {
+    for (std::size_t i = 0; i < live_.size(); ++i) {
+        Component* c = live_[i];
+        if (!c->IsDestroying() && c->Object().activeInHierarchy()) c->OnQuit();
+    }
+}
+
+}  // namespace platform

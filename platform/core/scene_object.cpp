@@ -1,0 +1,33 @@
+#include "platform/core/scene_object.h"
+
+#include "platform/core/scene.h"
+
+namespace platform {
+
+SceneObject::SceneObject(Scene& scene, std::string name)
+    : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+
+SceneObject::~SceneObject() {
+    // Components die before the object so their handles clear first.
+    for (auto& c : components_) c.reset();
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    scene_->RefreshActive(*this);
+}
+
+void SceneObject::OnParentChanged() {
+    scene_->RefreshActive(*this);
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.object_ = this;
+    if (destroyPending_) c.destroyPending_ = true;
+    components_.push_back(std::move(component));
+    scene_->ComponentAttached(c);
+}
+
+}  // namespace platform

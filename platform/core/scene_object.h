@@ -1,0 +1,136 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/transform.h"
+
+namespace platform {
+
+class Scene;
+
+/// A node of the scene: a name, a tag, a layer, an active flag, a transform and components in
+/// the order they were added. The scene owns every object; destroying an object destroys its
+/// children and components with it.
+class SceneObject : public Tracked {
+public:
+    SceneObject(Scene& scene, std::string name);
+    ~SceneObject() override;
+
+    /// The scene that owns this object.
+    Scene& scene() const { return *scene_; }
+    /// The object's transform.
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    /// The object's name.
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    /// The object's tag ("Untagged" by default).
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    /// True when the tag equals `tag`.
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    /// Physics layer in [0, 31].
+    int layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    /// The object's own active flag.
+    bool activeSelf() const { return activeSelf_; }
+    /// True when this object and all its ancestors are active (and it is not being built).
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    /// Activates or deactivates; components get OnCreate/OnEnable or OnDisable, and
+    /// deactivation stops the routines of every component below.
+    void SetActive(bool active);
+    /// True once Destroy was called on this object or an ancestor.
+    bool IsDestroying() const { return destroyPending_; }
+
+    /// Adds a component; on an active object OnCreate and OnEnable run at once (outside builds).
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        Attach(std::move(owned));
+        return ref;
+    }
+    /// First component of type T on this object, or nullptr.
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_) {
+            if (c->destroyPending_) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+        return nullptr;
+    }
+    /// Appends every component of type T on this object to `out`.
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (const auto& c : components_) {
+            if (c->destroyPending_) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+    }
+    /// First T on this object or its descendants, depth first; inactive objects only if asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (Transform* child : transform_.children()) {
+            if (T* t = child->Object().GetComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    /// Every T on this object and its descendants, depth first.
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren(out, includeInactive);
+        return out;
+    }
+    /// First T on this object or its nearest ancestor that has one.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Transform* t = &transform_; t; t = t->parent()) {
+            if (T* c = t->Object().GetComponent<T>()) return c;
+        }
+        return nullptr;
+    }
+    /// Every component, in the order added (engine iteration).
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    /// Engine hook: called by Transform after the parent changed.
+    void OnParentChanged();
+
+private:
+    friend class Scene;
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        GetComponents(out);
+        for (Transform* child : transform_.children()) {
+            child->Object().CollectInChildren(out, includeInactive);
+        }
+    }
+    void Attach(std::unique_ptr<Component> component);
+
+    Scene* scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool building_ = false;
+    bool destroyPending_ = false;
+    bool persistent_ = false;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+#include "platform/core/time.h"
+
+#include <algorithm>
+
+namespace platform {
+
+void Time::BeginFrame(float realSeconds) {
+    unscaledDeltaTime_ = std::clamp(realSeconds, 0.0f, maximumDeltaTime_);
+    deltaTime_ = unscaledDeltaTime_ * timeScale_;
+    gameTime_ += deltaTime_;
+    realTime_ += unscaledDeltaTime_;
+    fixedAccumulator_ += deltaTime_;
+    ++frameCount_;
+}
+
+int Time::TakeFixedSteps() {
+    // A small tolerance keeps 0.02 s steps exact at frame times like 1/50 s despite rounding.
+    constexpr double kEps = 1e-6;
+    int steps = 0;
+    while (fixedAccumulator_ + kEps >= fixedDeltaTime_) {
+        fixedAccumulator_ -= fixedDeltaTime_;
+        ++steps;
+    }
+    return steps;
+}
+
+}  // namespace platform

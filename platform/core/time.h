@@ -1,0 +1,53 @@
+#pragma once
+
+namespace platform {
+
+/// Frame and physics time. Game time is scaled by the time scale; real time is not. During a
+/// fixed physics step, deltaTime() reads the fixed step.
+class Time {
+public:
+    /// Seconds of game time this frame (the fixed step inside physics steps).
+    float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
+    /// Seconds of real time this frame, after the frame cap.
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    /// Length of one physics step in game seconds (0.02 by default).
+    float fixedDeltaTime() const { return fixedDeltaTime_; }
+    void SetFixedDeltaTime(float seconds) { fixedDeltaTime_ = seconds > 0 ? seconds : 0.02f; }
+    /// Factor from real to game time; 0 pauses game time, routines and physics.
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    /// Largest real time one frame may advance, so a stall does not run hundreds of steps.
+    float maximumDeltaTime() const { return maximumDeltaTime_; }
+    void SetMaximumDeltaTime(float seconds) { maximumDeltaTime_ = seconds; }
+    /// Game seconds since start.
+    float time() const { return static_cast<float>(gameTime_); }
+    double timeAsDouble() const { return gameTime_; }
+    /// Real seconds since start.
+    float realtimeSinceStartup() const { return static_cast<float>(realTime_); }
+    double realtimeAsDouble() const { return realTime_; }
+    /// Frames completed since start (the running frame's number during a frame).
+    long long frameCount() const { return frameCount_; }
+    /// True while fixed physics steps run.
+    bool inFixedStep() const { return inFixedStep_; }
+
+    /// Engine: begins a frame of `realSeconds`.
+    void BeginFrame(float realSeconds);
+    /// Engine: number of fixed steps this frame should run, consuming the accumulator.
+    int TakeFixedSteps();
+    /// Engine: marks the fixed-step phase.
+    void SetInFixedStep(bool inside) { inFixedStep_ = inside; }
+
+private:
+    float deltaTime_ = 0.0f;
+    float unscaledDeltaTime_ = 0.0f;
+    float fixedDeltaTime_ = 0.02f;
+    float timeScale_ = 1.0f;
+    float maximumDeltaTime_ = 1.0f / 3.0f;
+    double gameTime_ = 0.0;
+    double realTime_ = 0.0;
+    double fixedAccumulator_ = 0.0;
+    long long frameCount_ = 0;
+    bool inFixedStep_ = false;
+};
+
+}  // namespace platform

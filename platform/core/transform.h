@@ -1,0 +1,119 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class SceneObject;
+
+/// Space in which a rotation is applied.
+enum class Space { Self, World };
+
+/// Placement of a scene object: local position, rotation and scale relative to its parent.
+///
+/// World axes: x sideways (right), y up, z forward. Euler angles are in degrees and are applied
+/// Z first, then X, then Y (rotation = Ry * Rx * Rz); reading them back gives each angle in
+/// [0, 360). World values are computed from the parent chain on every read.
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    /// The scene object this transform places.
+    SceneObject& Object() const { return *owner_; }
+
+    /// Position relative to the parent.
+    glm::vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    /// Rotation relative to the parent.
+    glm::quat localRotation() const { return localRotation_; }
+    void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    /// Local rotation as Euler angles in degrees.
+    glm::vec3 localEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+    /// Scale relative to the parent.
+    glm::vec3 localScale() const { return localScale_; }
+    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+
+    /// Position in world space.
+    glm::vec3 position() const;
+    void SetPosition(const glm::vec3& world);
+    /// Rotation in world space.
+    glm::quat rotation() const;
+    void SetRotation(const glm::quat& world);
+    /// World rotation as Euler angles in degrees.
+    glm::vec3 eulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+    /// Approximate world scale (product of the chain's local scales).
+    glm::vec3 lossyScale() const;
+
+    /// World direction of the local z axis.
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+    /// World direction of the local x axis.
+    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+    /// World direction of the local y axis.
+    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+    /// Parent transform, or nullptr for a root object.
+    Transform* parent() const { return parent_; }
+    /// Re-parents; with worldPositionStays the world placement is kept, otherwise the local one.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    /// Number of direct children.
+    int childCount() const { return static_cast<int>(children_.size()); }
+    /// Direct child by index in sibling order.
+    Transform* GetChild(int index) const;
+    /// Direct child whose object has this name, or nullptr.
+    Transform* Find(std::string_view name) const;
+    /// Index among the parent's children.
+    int GetSiblingIndex() const;
+    /// Topmost ancestor (this transform for a root).
+    Transform& root();
+    /// True when this transform is `other` or below it.
+    bool IsChildOf(const Transform& other) const;
+
+    /// Local-to-world matrix including scale.
+    glm::mat4 localToWorldMatrix() const;
+    /// World-to-local matrix including scale.
+    glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    /// Converts a local point to world space.
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    /// Converts a world point to local space.
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    /// Converts a local direction to world space (rotation only).
+    glm::vec3 TransformDirection(const glm::vec3& local) const { return rotation() * local; }
+    /// Converts a world direction to local space (rotation only).
+    glm::vec3 InverseTransformDirection(const glm::vec3& world) const;
+
+    /// Rotates by Euler angles (degrees) about local or world axes.
+    void Rotate(const glm::vec3& eulerDegrees, Space space = Space::Self);
+    /// Rotates about an axis by an angle in degrees, the axis taken in local or world space.
+    void Rotate(const glm::vec3& axis, float degrees, Space space = Space::Self);
+    /// Moves by a vector given in local or world space.
+    void Translate(const glm::vec3& delta, Space space = Space::Self);
+    /// Turns the forward axis toward a world point.
+    void LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+
+    /// Children in sibling order (for engine iteration).
+    const std::vector<Transform*>& children() const { return children_; }
+    /// Detaches from the parent without changing the local placement (engine use on destroy).
+    void DetachFromParent();
+
+private:
+    SceneObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+};
+
+/// Euler angles (degrees, Z then X then Y) to a rotation.
+glm::quat EulerToQuat(const glm::vec3& degrees);
+/// Rotation to Euler angles (degrees, each in [0, 360)).
+glm::vec3 QuatToEuler(const glm::quat& q);
+
+}  // namespace platform
