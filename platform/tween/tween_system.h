@@ -1,0 +1,171 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/handle.h"
+#include "platform/tween/ease.h"
+#include "platform/tween/tween.h"
+
+namespace platform::tween {
+
+/// The engine service that owns and steps every tween of the game, once per frame after
+/// routines and delayed calls (EngineSystem::OnTweens). Reach it with
+/// Engine::Current().GetOrAddSystem<TweenSystem>(); the free functions of tween.h do that.
+///
+/// Tween records live in a pool that is reused, so stepping running tweens allocates nothing.
+/// A tween whose target object is destroyed (or being destroyed) ends silently: no callback
+/// runs and the object is not touched again.
+class TweenSystem : public EngineSystem, public Tracked {
+public:
+    /// A tween system for `engine` (its random generator feeds the shakes).
+    explicit TweenSystem(Engine& engine);
+    ~TweenSystem() override;
+
+    /// The system of the running engine, made on first use.
+    static TweenSystem& Get();
+
+    /// Easing of tweens that name none (OutQuad unless changed).
+    Ease defaultEase() const { return defaultEase_; }
+    void SetDefaultEase(Ease ease) { defaultEase_ = ease; }
+
+    /// Advances every playing tween by the frame's game or real time.
+    void OnTweens(float delta, float unscaledDelta) override;
+    /// Drops tweens whose targets went with the unloaded scene.
+    void OnSceneUnloaded() override;
+
+    /// Kills every tween; returns how many top-level tweens were killed.
+    int KillAll(bool complete);
+    /// Kills every tween of `target`, with the sequences they belong to.
+    int Kill(const SceneObject& target, bool complete);
+    /// True while a tween of `target` exists, paused ones included.
+    bool IsTweening(const SceneObject& target) const;
+    /// Pauses (or resumes) every tween of `target`; returns how many changed.
+    int SetPaused(const SceneObject& target, bool paused);
+    /// Number of live tweens, nested ones included (for tests and diagnostics).
+    int ActiveCount() const;
+
+    // Makers used by the free functions of tween.h.
+    Tween MakeMove(Transform& t, const glm::vec3& to, float duration, bool local, int axis);
+    Tween MakeRotate(Transform& t, const glm::vec3& to, float duration, bool local,
+                     RotateMode mode);
+    Tween MakeScale(Transform& t, const glm::vec3& to, float duration);
+    Tween MakeJump(Transform& t, const glm::vec3& to, float power, int jumps, float duration,
+                   bool local);
+    Tween MakeShake(Transform& t, float duration, const glm::vec3& strength, int vibrato,
+                    float randomness, bool snapping, bool fadeOut, bool rotation);
+    Tween MakeValue(SceneObject& target, std::function<glm::vec4()> getter,
+                    std::function<void(const glm::vec4&)> setter, const glm::vec4& from,
+                    const glm::vec4& to, float duration);
+    Sequence MakeSequence(SceneObject& target);
+
+private:
+    friend class Tween;
+    friend class Sequence;
+
+    enum class Kind : std::uint8_t {
+        Move,
+        Rotate,
+        Scale,
+        Jump,
+        ShakePosition,
+        ShakeRotation,
+        Value,
+        Sequence
+    };
+    enum class State : std::uint8_t { Free, Active, Dead };
+
+    /// One step of a sequence: a nested tween or a callback, placed at a time.
+    struct Item {
+        std::uint32_t index = 0;
+        std::uint32_t generation = 0;
+        float at = 0.0f;
+        std::function<void()> callback;
+    };
+
+    /// Everything one tween needs; a union of the settings of all kinds, reused from a pool.
+    struct Record {
+        std::uint32_t generation = 1;
+        State state = State::Free;
+        Kind kind = Kind::Value;
+        bool fresh = false;
+        bool paused = false;
+        bool unscaled = false;
+        bool relative = false;
+        bool started = false;
+        bool completed = false;
+        bool busy = false;
+        bool completeRequested = false;
+        bool local = false;
+        int axis = -1;
+        RotateMode rotateMode = RotateMode::Shortest;
+        Handle<SceneObject> target;
+        std::uint32_t parent = kNone;
+        float delay = 0.0f;
+        float duration = 0.0f;
+        int loops = 1;
+        LoopType loopType = LoopType::Restart;
+        Ease ease = Ease::OutQuad;
+        float position = 0.0f;
+        float lastBody = -1.0f;
+        glm::vec4 from{0.0f};
+        glm::vec4 to{0.0f};
+        glm::quat qFrom{1, 0, 0, 0};
+        glm::quat qTo{1, 0, 0, 0};
+        float jumpPower = 0.0f;
+        int jumps = 1;
+        glm::vec3 strength{0.0f};
+        int vibrato = 10;
+        float randomness = 90.0f;
+        bool snapping = false;
+        bool fadeOut = true;
+        std::vector<glm::vec3> waypoints;
+        std::function<glm::vec4()> getter;
+        std::function<void(const glm::vec4&)> setter;
+        std::function<void()> onStart, onUpdate, onComplete, onKill;
+        std::vector<Item> items;
+        float lastItemAt = 0.0f;
+    };
+    static constexpr std::uint32_t kNone = 0xffffffffu;
+
+    Tween Allocate(Kind kind, SceneObject& target, float duration);
+    Record* Find(std::uint32_t index, std::uint32_t generation);
+    const Record* Find(std::uint32_t index, std::uint32_t generation) const;
+    bool Alive(std::uint32_t index, std::uint32_t generation) const;
+    std::uint32_t RootOf(std::uint32_t index) const;
+    static bool TargetAlive(const Record& r);
+    static float CycleLength(const Record& r);
+    static float Span(const Record& r);
+
+    bool Goto(std::uint32_t index, float position);
+    void Start(Record& r);
+    void Render(Record& r, float body, bool done);
+    void Apply(Record& r, float eased);
+    void BuildShake(Record& r);
+    glm::vec3 ShakeOffset(const Record& r, float progress) const;
+    void AdvanceSequence(std::uint32_t index, float fromBody, float toBody);
+    bool SequenceSpan(std::uint32_t index, float from, float to, bool forward, bool callbacks);
+    void GotoChild(const Item& item, float local);
+
+    void KillRecord(std::uint32_t index, bool complete);
+    void Finish(std::uint32_t index);
+    void Discard(std::uint32_t index);
+    void Cleanup();
+    void AddItem(std::uint32_t seq, const Tween& tween, float at);
+
+    Engine* engine_;
+    Ease defaultEase_ = Ease::OutQuad;
+    std::deque<Record> records_;
+    std::vector<std::uint32_t> free_;
+    std::vector<std::uint32_t> pendingFree_;
+    std::vector<std::uint32_t> freshList_;
+    int depth_ = 0;
+    bool stepping_ = false;
+};
+
+}  // namespace platform::tween
