@@ -1,0 +1,97 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+
+#include "platform/core/engine.h"
+
+namespace platform {
+
+class Collider;
+class Rigidbody;
+
+/// The physics world of the engine: colliders and rigid bodies register with it, it steps
+/// rigid-body motion and finds contacts every fixed step, and delivers them to components.
+/// Reach it with `Engine::Current().GetOrAddSystem<PhysicsWorld>()`.
+///
+/// Each physics step, in order: game-code placement of every collider and kinematic body is
+/// taken from the transforms; dynamic bodies move; contacts are found; dynamic bodies' objects
+/// get their new placement; then contacts are compared with the previous step and delivered.
+///
+/// Which pairs report: two colliders whose layers collide (see SetLayerCollision) report when at
+/// least one of them is a trigger or at least one has a rigid body (kinematic included). Two
+/// plain colliders (neither a trigger nor on a rigid body) never report. Colliders of the same
+/// rigid body, or on the same object, never report each other.
+///
+/// What is reported, after the step and outside the collision code, to every component on each
+/// collider's object that is not being destroyed while that object is active (and also on the
+/// object of the collider's rigid body, when that is a different object):
+/// - OnTriggerEnter when a pair with a trigger starts touching, OnTriggerStay every step while it
+///   keeps touching, OnTriggerExit the first step it no longer does;
+/// - OnCollisionEnter when a pair of two non-trigger colliders starts touching.
+/// A small, fast collider is swept from where it was at the previous step to where it is now,
+/// so it enters a thin trigger it passed through within one step (and exits in the next step).
+/// A collider that is disabled, deactivated or destroyed while touching leaves its pairs with an
+/// exit in the next step. When the other side has been destroyed meanwhile, the exit's
+/// Contact::other, otherObject and otherBody are nullptr (handlers of exits must check).
+/// Handlers may disable, deactivate or destroy anything; delivery order is deterministic: pairs
+/// in the order of the colliders' registration slots.
+class PhysicsWorld : public EngineSystem {
+public:
+    /// Number of physics layers (SceneObject::layer is in [0, kLayerCount)).
+    static constexpr int kLayerCount = 32;
+
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// Acceleration of gravity on bodies that use it (world units per second squared).
+    glm::vec3 gravity() const { return gravity_; }
+    void SetGravity(const glm::vec3& g) { gravity_ = g; }
+
+    /// Sets whether colliders on layers a and b can touch (both orders). All pairs start on.
+    void SetLayerCollision(int a, int b, bool collide);
+    /// Makes layers a and b ignore each other (or stop ignoring).
+    void IgnoreLayerCollision(int a, int b, bool ignore = true) {
+        SetLayerCollision(a, b, !ignore);
+    }
+    /// True when colliders on layers a and b can touch.
+    bool GetLayerCollision(int a, int b) const;
+    /// Bit mask of the layers that layer a touches.
+    std::uint32_t LayerMask(int layer) const;
+
+    /// Number of colliders in the world (diagnostics and tests).
+    int colliderCount() const;
+    /// Number of touching pairs after the last step (diagnostics and tests).
+    int pairCount() const;
+
+    /// Steps the world by one fixed step and delivers contacts (engine hook).
+    void OnPhysicsStep(float fixedDelta) override;
+
+    /// Registers an enabled collider (called by Collider).
+    void AddCollider(Collider& collider);
+    /// Unregisters a collider; its pairs end with an exit in the next step (called by Collider).
+    void RemoveCollider(Collider& collider);
+    /// Tells the world a collider's shape, trigger flag or centre changed.
+    void ColliderChanged(Collider& collider);
+    /// Registers an enabled rigid body (called by Rigidbody).
+    void AddBody(Rigidbody& body);
+    /// Unregisters a rigid body (called by Rigidbody).
+    void RemoveBody(Rigidbody& body);
+    /// Tells the world a body's set-up (kinematic, mass, gravity, damping) changed.
+    void BodyChanged(Rigidbody& body);
+
+    /// The engine's physics world if one was made, without making one (for teardown paths).
+    static PhysicsWorld* Find();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
+    std::array<std::uint32_t, kLayerCount> layerMasks_;
+};
+
+}  // namespace platform
