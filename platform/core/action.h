@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -16,7 +17,8 @@ namespace platform {
 /// takes out the last matching entry and ignores a missing one; raising calls the entries in
 /// the order they were added. A raise works on the list as it was when the raise began, so a
 /// listener that subscribes or unsubscribes during a raise changes only later raises. A
-/// listener whose component has been destroyed is skipped.
+/// listener whose component has been destroyed, or marked for destruction this frame, is
+/// skipped (a component marked for destruction gets no further calls).
 template <class... Args>
 class Action {
 public:
@@ -40,18 +42,38 @@ public:
         e.call = std::move(fn);
         Mutable().push_back(std::move(e));
     }
+    /// Subscribes a callable owned by a component (the key is the component): it is skipped once
+    /// the component is destroyed, so a lambda that captures the component never outlives it.
+    void Add(const Component* owner, std::function<void(Args...)> fn) {
+        Entry e;
+        e.key = owner;
+        e.call = std::move(fn);
+        if (owner) {
+            e.hasOwner = true;
+            e.owner = Handle<Component>(const_cast<Component*>(owner));
+        }
+        Mutable().push_back(std::move(e));
+    }
+    /// Subscribes a callable under the null key.
+    void Add(std::nullptr_t, std::function<void(Args...)> fn) {
+        Add(static_cast<const void*>(nullptr), std::move(fn));
+    }
     /// Removes the last callable subscribed under this key.
     void Remove(const void* key) {
         Entry e;
         e.key = key;
         RemoveLast(e);
     }
+    /// Removes the last callable subscribed under this component.
+    void Remove(const Component* owner) { Remove(static_cast<const void*>(owner)); }
+    /// Removes the last callable subscribed under the null key.
+    void Remove(std::nullptr_t) { Remove(static_cast<const void*>(nullptr)); }
     /// Calls every listener in subscription order on the list as it stands now.
     void Invoke(Args... args) const {
         std::shared_ptr<const std::vector<Entry>> snapshot = entries_;
         if (!snapshot) return;
         for (const Entry& e : *snapshot) {
-            if (e.hasOwner && !e.owner) continue;
+            if (e.hasOwner && (!e.owner || e.owner->IsDestroying())) continue;
             e.call(args...);
         }
     }

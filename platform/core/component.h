@@ -64,7 +64,9 @@ public:
     bool IsDestroying() const;
 
     /// Starts a timed routine owned by this component; it runs at once up to its first wait.
-    /// A routine stops when its owner is destroyed or its object deactivated.
+    /// A routine stops when its owner is destroyed or its object deactivated (reactivation does
+    /// not restart it; disabling the component does not stop it). On an inactive object it does
+    /// not run.
     RoutineId StartRoutine(Routine routine);
     /// Stops one routine of this component (no effect if it already ended).
     void StopRoutine(RoutineId id);

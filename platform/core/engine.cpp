@@ -26,9 +26,11 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), log_(optio
 }
 
 Engine::~Engine() {
+    // Teardown hooks still reach the scene and the services through the engine.
+    scene_->DestroyAll();
     scene_.reset();
     systems_.clear();
-    g_current = nullptr;
+    if (g_current == this) g_current = nullptr;
 }
 
 Engine& Engine::Current() {
@@ -105,7 +107,8 @@ void Engine::LoadScene(int buildIndex) {
         log_.Error(fmt::format("Scene build index {} is out of range", buildIndex));
         return;
     }
-    if (inFrame_) {
+    // Loading at once from inside hooks would free the objects being walked; wait instead.
+    if (inFrame_ || loading_ || scene_->busy()) {
         pendingLoad_ = buildIndex;
     } else {
         DoLoad(buildIndex);
@@ -113,13 +116,22 @@ void Engine::LoadScene(int buildIndex) {
 }
 
 void Engine::DoLoad(int index) {
-    scene_->Unload();
-    for (auto& s : systems_) s.system->OnSceneUnloaded();
-    activeIndex_ = index;
-    activeScene_ = scenes_[static_cast<std::size_t>(index)].name;
-    ++sceneLoads_;
-    BuildScope build(*scene_);
-    scenes_[static_cast<std::size_t>(index)].builder(*scene_);
+    loading_ = true;
+    // A load asked for while this one builds (a start-up scene moving on) runs right after it.
+    for (int next = index; next >= 0;) {
+        pendingLoad_ = -1;
+        scene_->Unload();
+        for (auto& s : systems_) s.system->OnSceneUnloaded();
+        activeIndex_ = next;
+        activeScene_ = scenes_[static_cast<std::size_t>(next)].name;
+        ++sceneLoads_;
+        {
+            BuildScope build(*scene_);
+            scenes_[static_cast<std::size_t>(next)].builder(*scene_);
+        }
+        next = pendingLoad_;
+    }
+    loading_ = false;
 }
 
 void Engine::Quit() {

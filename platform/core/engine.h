@@ -100,8 +100,14 @@ public:
     /// Registers a scene builder; its build index is its registration order.
     void RegisterScene(std::string name, std::function<void(Scene&)> builder);
     /// Requests a scene load by name, done at the end of the frame (at once outside a frame).
+    /// The load destroys every non-persistent object with its hooks, tells the systems
+    /// (OnSceneUnloaded) and then runs the scene's builder as one build. A load asked for
+    /// outside a frame while lifecycle hooks run (a builder, OnCreate, OnDestroy) waits until
+    /// the running load ends, or else until the end of the next frame; the last request wins.
+    /// An unknown name is logged as an error and changes nothing.
     void LoadScene(std::string_view name);
-    /// Requests a scene load by build index, done at the end of the frame.
+    /// Requests a scene load by build index, like LoadScene(name); an index out of range is
+    /// logged as an error.
     void LoadScene(int buildIndex);
     /// Number of registered scenes.
     int sceneCount() const { return static_cast<int>(scenes_.size()); }
@@ -182,6 +188,7 @@ private:
     int sceneLoads_ = 0;
     int targetFrameRate_ = -1;
     bool inFrame_ = false;
+    bool loading_ = false;
     bool quit_ = false;
 };
 

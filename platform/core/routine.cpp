@@ -17,6 +17,11 @@ RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
     Routine::HandleType h = routine.Release();
     RoutineId id{nextId_++};
     if (!h) return id;
+    // Like a deactivated object's routines, one started on an inactive owner does not run.
+    if (!owner.Object().activeInHierarchy() || owner.IsDestroying()) {
+        h.destroy();
+        return id;
+    }
     // A routine runs at once up to its first wait, as the caller expects its first lines done.
     ++ticking_;
     h.resume();
@@ -45,9 +50,11 @@ void RoutineScheduler::Arm(Entry& e) {
 bool RoutineScheduler::Due(const Entry& e) const {
     constexpr double kEps = 1e-7;
     const auto& p = e.handle.promise();
+    // Every wait lasts into a later frame, so a routine never runs twice in one frame.
+    if (time_->frameCount() < e.wakeFrame) return false;
     switch (p.kind) {
         case WaitKind::NextFrame:
-            return time_->frameCount() >= e.wakeFrame;
+            return true;
         case WaitKind::GameSeconds:
             return time_->timeAsDouble() + kEps >= e.wakeGame;
         case WaitKind::RealSeconds:

@@ -20,7 +20,8 @@ enum class WaitKind { NextFrame, GameSeconds, RealSeconds, Until };
 /// Component::StartRoutine. Inside, `co_await WaitSeconds{s}` waits in game time (scaled by the
 /// time scale), `co_await WaitRealSeconds{s}` in real time, `co_await NextFrame{}` for the next
 /// frame, `co_await WaitUntil{pred}` until a condition holds. Routines resume in the frame's
-/// routines phase, after the per-frame updates.
+/// routines phase, after the per-frame updates, and every wait lasts at least into the next
+/// frame (a wait of 0 seconds resumes in the next frame's routines phase).
 class Routine {
 public:
     /// Coroutine promise: keeps the current wait request.
@@ -106,7 +107,8 @@ public:
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
-    /// Starts a routine for `owner`, running it at once up to its first wait.
+    /// Starts a routine for `owner`, running it at once up to its first wait; on an owner that
+    /// is inactive or being destroyed the routine does not run at all.
     RoutineId Start(Component& owner, Routine routine);
     /// Stops one routine.
     void Stop(RoutineId id);

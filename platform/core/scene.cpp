@@ -9,16 +9,13 @@ namespace platform {
 Scene::Scene(Engine& engine) : engine_(&engine) {}
 
 Scene::~Scene() {
-    // Engine shutdown: every object, persistent ones too, gets its teardown hooks.
-    for (auto& o : objects_) {
-        if (!o->transform().parent()) MarkDestroy(*o);
-    }
-    FlushDestroyed();
+    DestroyAll();
 }
 
 SceneObject& Scene::NewObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& o = *objects_.back();
+    o.serial_ = nextSerial_++;
     if (buildDepth_ > 0) {
         o.building_ = true;
         built_.push_back(&o);
@@ -62,29 +59,63 @@ void Scene::EndBuild() {
     std::vector<SceneObject*> built;
     built.swap(built_);
     for (SceneObject* o : built) o->building_ = false;
+    // Every object of the build turns active before any hook runs, so an OnCreate can find the
+    // rest of the build; hooks then run in creation order.
+    std::vector<SceneObject*>& changed = AcquireScratch();
     for (SceneObject* o : built) {
-        if (!o->destroyPending_) RefreshActive(*o);
+        if (!o->destroyPending_) CollectActiveChanges(*o, changed);
     }
+    std::sort(changed.begin(), changed.end(),
+              [](const SceneObject* a, const SceneObject* b) { return a->serial_ < b->serial_; });
+    RunActiveHooks(changed);
+    ReleaseScratch();
 }
 
 void Scene::RefreshActive(SceneObject& o) {
+    std::vector<SceneObject*>& changed = AcquireScratch();
+    CollectActiveChanges(o, changed);
+    RunActiveHooks(changed);
+    ReleaseScratch();
+}
+
+void Scene::CollectActiveChanges(SceneObject& o, std::vector<SceneObject*>& changed) {
     const Transform* parent = o.transform().parent();
     const bool parentActive = parent ? parent->Object().activeInHierarchy_ : true;
     const bool now = o.activeSelf_ && parentActive && !o.building_ && !o.destroyPending_;
     if (now != o.activeInHierarchy_) {
         o.activeInHierarchy_ = now;
-        // Index loops: hooks may add components or children while we walk.
+        changed.push_back(&o);
+    }
+    for (Transform* child : o.transform().children())
+        CollectActiveChanges(child->Object(), changed);
+}
+
+void Scene::RunActiveHooks(const std::vector<SceneObject*>& changed) {
+    // Hooks may flip the state again; each component follows the object's state as it is now.
+    // Index loops: hooks may add components or objects while we walk.
+    for (std::size_t k = 0; k < changed.size(); ++k) {
+        SceneObject& o = *changed[k];
         for (std::size_t i = 0; i < o.components_.size(); ++i) {
             Component& c = *o.components_[i];
-            if (now) {
+            if (o.activeInHierarchy_) {
                 Activate(c);
             } else {
                 Deactivate(c);
             }
         }
     }
-    const auto& children = o.transform().children();
-    for (std::size_t i = 0; i < children.size(); ++i) RefreshActive(children[i]->Object());
+}
+
+std::vector<SceneObject*>& Scene::AcquireScratch() {
+    // A deque keeps the outer levels' lists in place while nested hooks add levels.
+    if (scratchDepth_ == scratch_.size()) scratch_.emplace_back();
+    std::vector<SceneObject*>& list = scratch_[scratchDepth_++];
+    list.clear();
+    return list;
+}
+
+void Scene::ReleaseScratch() {
+    scratch_[--scratchDepth_].clear();
 }
 
 void Scene::Activate(Component& c) {
@@ -200,6 +231,12 @@ void Scene::MarkSubtree(SceneObject& o) {
     for (Transform* child : o.transform().children()) MarkSubtree(child->Object());
 }
 
+void Scene::MarkAdopted(SceneObject& o) {
+    // Moved under an object that is going away: it goes with it.
+    MarkSubtree(o);
+    anyDestroyed_ = true;
+}
+
 void Scene::TearDown(SceneObject& o) {
     if (!o.LifeToken()->alive) return;
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
@@ -233,31 +270,61 @@ void Scene::TearDown(Component& c) {
 }
 
 void Scene::FlushDestroyed() {
-    if (!anyDestroyed_) return;
-    // Teardown hooks may destroy more; keep going until both queues are drained.
+    if (!anyDestroyed_ || flushing_) return;
+    flushing_ = true;
+    // Teardown hooks may destroy more; keep going until nothing marked is left alive.
     std::size_t ci = 0, oi = 0;
-    while (ci < componentDestroyQueue_.size() || oi < destroyQueue_.size()) {
-        for (; ci < componentDestroyQueue_.size(); ++ci) TearDown(*componentDestroyQueue_[ci]);
-        for (; oi < destroyQueue_.size(); ++oi) {
-            SceneObject& o = *destroyQueue_[oi];
-            TearDown(o);
-            o.transform().DetachFromParent();
+    bool again = true;
+    while (again) {
+        while (ci < componentDestroyQueue_.size() || oi < destroyQueue_.size()) {
+            for (; ci < componentDestroyQueue_.size(); ++ci) TearDown(*componentDestroyQueue_[ci]);
+            for (; oi < destroyQueue_.size(); ++oi) {
+                SceneObject& o = *destroyQueue_[oi];
+                TearDown(o);
+                o.transform().DetachFromParent();
+            }
         }
+        TearDownMarked();
+        again = ci < componentDestroyQueue_.size() || oi < destroyQueue_.size();
     }
     auto dead = [](const Tracked* t) { return !t->LifeToken()->alive; };
     std::erase_if(live_, dead);
     std::erase_if(startQueue_, dead);
-    for (Component* c : componentDestroyQueue_) {
-        if (c->object_->LifeToken()->alive) {
-            std::erase_if(c->object_->components_, [](const std::unique_ptr<Component>& p) {
-                return !p->LifeToken()->alive;
-            });
-        }
-    }
+    FreeDestroyedComponents();
     std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& o) { return dead(o.get()); });
     componentDestroyQueue_.clear();
     destroyQueue_.clear();
     anyDestroyed_ = false;
+    flushing_ = false;
+}
+
+void Scene::TearDownMarked() {
+    // Objects marked with a destroyed parent but moved out of its subtree before the end of the
+    // frame are not reached from the queue; they still go.
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        SceneObject& o = *objects_[i];
+        if (!o.destroyPending_ || !o.LifeToken()->alive) continue;
+        TearDown(o);
+        o.transform().DetachFromParent();
+    }
+}
+
+void Scene::FreeDestroyedComponents() {
+    // Collect the owners first: freeing the components of one owner frees every destroyed
+    // component on it, and later queue entries may name those.
+    touched_.clear();
+    for (Component* c : componentDestroyQueue_) {
+        SceneObject* o = c->object_;
+        if (!o->LifeToken()->alive || o->componentsDirty_) continue;
+        o->componentsDirty_ = true;
+        touched_.push_back(o);
+    }
+    for (SceneObject* o : touched_) {
+        std::erase_if(o->components_,
+                      [](const std::unique_ptr<Component>& p) { return !p->LifeToken()->alive; });
+        o->componentsDirty_ = false;
+    }
+    touched_.clear();
 }
 
 void Scene::Unload() {
@@ -265,6 +332,42 @@ void Scene::Unload() {
         if (!o->transform().parent() && !o->persistent_) MarkDestroy(*o);
     }
     FlushDestroyed();
+}
+
+void Scene::DestroyAll() {
+    // Teardown hooks may create objects; give those their hooks too, a few rounds at most.
+    for (int round = 0; round < 8 && !objects_.empty(); ++round) {
+        for (auto& o : objects_) {
+            if (!o->transform().parent()) MarkDestroy(*o);
+        }
+        FlushDestroyed();
+    }
+    if (objects_.empty()) return;
+    live_.clear();
+    startQueue_.clear();
+    objects_.clear();
+}
+
+SceneObject* Scene::FindWithTag(std::string_view tag) const {
+    for (const auto& o : objects_) {
+        if (Findable(*o, false) && o->CompareTag(tag)) return o.get();
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for (const auto& o : objects_) {
+        if (Findable(*o, false) && o->CompareTag(tag)) out.push_back(o.get());
+    }
+    return out;
+}
+
+SceneObject* Scene::Find(std::string_view name) const {
+    for (const auto& o : objects_) {
+        if (Findable(*o, false) && o->name() == name) return o.get();
+    }
+    return nullptr;
 }
 
 void Scene::BroadcastQuit() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -71,7 +72,7 @@ public:
         }
         return out;
     }
-    /// Every object, in creation order (including inactive ones).
+    /// Every object, in creation order (including inactive ones and those being destroyed).
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
 
     /// Defers OnCreate/OnEnable of everything created until the matching EndBuild, so builders
@@ -92,8 +93,13 @@ public:
     void FlushDestroyed();
     /// Destroys every object that is not persistent (scene unload), with their hooks.
     void Unload();
+    /// Destroys every object, persistent ones too, with their hooks (engine shutdown).
+    void DestroyAll();
     /// Calls OnQuit on every component of an active object.
     void BroadcastQuit();
+    /// True while the scene runs lifecycle hooks, a build or deferred destruction; a scene load
+    /// asked for then waits, so the objects being walked stay alive.
+    bool busy() const { return scratchDepth_ > 0 || buildDepth_ > 0 || flushing_; }
     /// Number of components that receive per-frame calls (diagnostics).
     std::size_t liveComponentCount() const { return live_.size(); }
 
@@ -107,13 +113,20 @@ private:
     void ComponentAttached(Component& c);
     void ComponentEnabledChanged(Component& c);
     void RefreshActive(SceneObject& o);
+    void CollectActiveChanges(SceneObject& o, std::vector<SceneObject*>& changed);
+    void RunActiveHooks(const std::vector<SceneObject*>& changed);
+    std::vector<SceneObject*>& AcquireScratch();
+    void ReleaseScratch();
     void Activate(Component& c);
     void Deactivate(Component& c);
     void QueueStart(Component& c);
     void MarkDestroy(SceneObject& o);
     void MarkSubtree(SceneObject& o);
+    void MarkAdopted(SceneObject& o);
     void TearDown(SceneObject& o);
     void TearDown(Component& c);
+    void TearDownMarked();
+    void FreeDestroyedComponents();
     SceneObject& NewObject(std::string name, Transform* parent);
 
     Engine* engine_;
@@ -124,8 +137,13 @@ private:
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<SceneObject*> built_;
+    std::vector<SceneObject*> touched_;
+    std::deque<std::vector<SceneObject*>> scratch_;  // one list per nesting level of hooks
+    std::size_t scratchDepth_ = 0;
+    unsigned long long nextSerial_ = 1;
     int buildDepth_ = 0;
     bool anyDestroyed_ = false;
+    bool flushing_ = false;
 };
 
 /// Builds objects with deferred OnCreate for the lifetime of the scope.

@@ -19,6 +19,8 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::OnParentChanged() {
+    const Transform* parent = transform_.parent();
+    if (parent && parent->Object().destroyPending_ && !destroyPending_) scene_->MarkAdopted(*this);
     scene_->RefreshActive(*this);
 }
 

@@ -129,6 +129,8 @@ private:
     bool building_ = false;
     bool destroyPending_ = false;
     bool persistent_ = false;
+    bool componentsDirty_ = false;   // a destroyed component waits to be freed
+    unsigned long long serial_ = 0;  // creation order
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -143,6 +143,18 @@ int Transform::GetSiblingIndex() const {
     return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
 }
 
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+    const int clamped = std::clamp(index, 0, static_cast<int>(s.size()));
+    s.insert(s.begin() + clamped, this);
+}
+
+void Transform::SetAsLastSibling() {
+    if (parent_) SetSiblingIndex(parent_->childCount());
+}
+
 Transform& Transform::root() {
     Transform* t = this;
     while (t->parent_) t = t->parent_;
@@ -181,8 +193,14 @@ void Transform::Translate(const glm::vec3& delta, Space space) {
 void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
     const glm::vec3 dir = worldPoint - position();
     if (glm::length(dir) < 1e-6f) return;
-    // glm::quatLookAt looks down -z; our forward is +z, so look away from the target.
-    SetRotation(glm::quatLookAtLH(glm::normalize(dir), worldUp));
+    const glm::vec3 f = glm::normalize(dir);
+    // Looking straight along the up vector leaves no sideways axis: borrow another up.
+    glm::vec3 up = worldUp;
+    if (glm::length(glm::cross(up, f)) < 1e-5f) {
+        up = std::abs(f.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
+    }
+    // The left-handed look rotation maps local +z (our forward) onto the direction.
+    SetRotation(glm::quatLookAtLH(f, up));
 }
 
 }  // namespace platform

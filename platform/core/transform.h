@@ -68,8 +68,14 @@ public:
     Transform* GetChild(int index) const;
     /// Direct child whose object has this name, or nullptr.
     Transform* Find(std::string_view name) const;
-    /// Index among the parent's children.
+    /// Index among the parent's children (0 for a root).
     int GetSiblingIndex() const;
+    /// Moves this transform to `index` among its siblings (clamped to the valid range).
+    void SetSiblingIndex(int index);
+    /// Moves this transform to the front of its siblings.
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    /// Moves this transform to the back of its siblings.
+    void SetAsLastSibling();
     /// Topmost ancestor (this transform for a root).
     Transform& root();
     /// True when this transform is `other` or below it.
@@ -94,7 +100,8 @@ public:
     void Rotate(const glm::vec3& axis, float degrees, Space space = Space::Self);
     /// Moves by a vector given in local or world space.
     void Translate(const glm::vec3& delta, Space space = Space::Self);
-    /// Turns the forward axis toward a world point.
+    /// Turns the forward axis toward a world point, the up axis as close to `worldUp` as it can
+    /// be; nothing changes when the point is this transform's position.
     void LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
     /// Children in sibling order (for engine iteration).
