@@ -54,7 +54,8 @@ public:
     Tween() = default;
 
     /// Easing of the tween. A tween that sets none uses DefaultEase() of the moment it was
-    /// made; a sequence uses Linear, since its ease would bend the timing of its steps.
+    /// made. A sequence always runs in linear time (its steps carry their own eases), so its
+    /// waits and callbacks fall exactly where they were placed.
     Tween& SetEase(Ease ease);
     /// Seconds to wait before the tween starts and takes its start value.
     Tween& SetDelay(float seconds);

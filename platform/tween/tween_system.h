@@ -150,12 +150,13 @@ private:
     glm::vec3 ShakeOffset(const Record& r, float progress) const;
     void AdvanceSequence(std::uint32_t index, float fromBody, float toBody);
     bool SequenceSpan(std::uint32_t index, float from, float to, bool forward, bool callbacks);
-    void GotoChild(const Item& item, float local);
+    void GotoChild(std::uint32_t index, std::uint32_t generation, float at, float local);
 
     void KillRecord(std::uint32_t index, bool complete);
     void Finish(std::uint32_t index);
     void Discard(std::uint32_t index);
     void Cleanup();
+    void Unwind();
     void AddItem(std::uint32_t seq, const Tween& tween, float at);
 
     Engine* engine_;
@@ -165,7 +166,6 @@ private:
     std::vector<std::uint32_t> pendingFree_;
     std::vector<std::uint32_t> freshList_;
     int depth_ = 0;
-    bool stepping_ = false;
 };
 
 }  // namespace platform::tween

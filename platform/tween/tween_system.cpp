@@ -1,0 +1,613 @@
+#include "platform/tween/tween_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
+
+namespace platform::tween {
+
+namespace {
+
+constexpr float kTwoPi = 6.28318530718f;
+
+glm::vec3 RandomUnit(Random& random) {
+    const float z = random.Range(-1.0f, 1.0f);
+    const float a = random.Range(0.0f, kTwoPi);
+    const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+    return {r * std::cos(a), r * std::sin(a), z};
+}
+
+// Turns `dir` by up to `maxDegrees` about a random axis across it, so shakes keep reversing
+// roughly but never in a fixed pattern.
+glm::vec3 Deviate(const glm::vec3& dir, float maxDegrees, Random& random) {
+    glm::vec3 axis = glm::cross(dir, RandomUnit(random));
+    if (glm::dot(axis, axis) < 1e-8f) axis = glm::cross(dir, glm::vec3(0, 1, 0));
+    if (glm::dot(axis, axis) < 1e-8f) axis = glm::vec3(1, 0, 0);
+    const float angle = glm::radians(random.Range(-maxDegrees, maxDegrees));
+    return glm::angleAxis(angle, glm::normalize(axis)) * dir;
+}
+
+}  // namespace
+
+TweenSystem::TweenSystem(Engine& engine) : engine_(&engine) {
+    free_.reserve(64);
+    pendingFree_.reserve(64);
+    freshList_.reserve(64);
+}
+
+TweenSystem::~TweenSystem() = default;
+
+TweenSystem& TweenSystem::Get() {
+    return Engine::Current().GetOrAddSystem<TweenSystem>();
+}
+
+// ---- records ---------------------------------------------------------------------------------
+
+Tween TweenSystem::Allocate(Kind kind, SceneObject& target, float duration) {
+    std::uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(records_.size());
+        records_.emplace_back();
+    }
+    Record& r = records_[index];
+    r.state = State::Active;
+    r.kind = kind;
+    r.target = Handle<SceneObject>(&target);
+    r.duration = std::max(0.0f, duration);
+    r.ease = kind == Kind::Sequence ? Ease::Linear : defaultEase_;
+    if (depth_ > 0) {
+        // Made by a tween callback: it plays from the next frame and is not swept up by the
+        // kill that is running.
+        r.fresh = true;
+        freshList_.push_back(index);
+    }
+    return Tween(this, index, r.generation);
+}
+
+TweenSystem::Record* TweenSystem::Find(std::uint32_t index, std::uint32_t generation) {
+    if (index >= records_.size()) return nullptr;
+    Record& r = records_[index];
+    return (r.state == State::Active && r.generation == generation) ? &r : nullptr;
+}
+
+const TweenSystem::Record* TweenSystem::Find(std::uint32_t index, std::uint32_t generation) const {
+    if (index >= records_.size()) return nullptr;
+    const Record& r = records_[index];
+    return (r.state == State::Active && r.generation == generation) ? &r : nullptr;
+}
+
+bool TweenSystem::Alive(std::uint32_t index, std::uint32_t generation) const {
+    return Find(index, generation) != nullptr;
+}
+
+std::uint32_t TweenSystem::RootOf(std::uint32_t index) const {
+    while (records_[index].parent != kNone) index = records_[index].parent;
+    return index;
+}
+
+bool TweenSystem::TargetAlive(const Record& r) {
+    const SceneObject* object = r.target.Get();
+    return object && !object->IsDestroying();
+}
+
+float TweenSystem::CycleLength(const Record& r) {
+    return r.loopType == LoopType::Yoyo ? 2.0f * r.duration : r.duration;
+}
+
+float TweenSystem::Span(const Record& r) {
+    return r.delay + CycleLength(r) * static_cast<float>(std::max(1, r.loops));
+}
+
+void TweenSystem::Discard(std::uint32_t index) {
+    Record& r = records_[index];
+    if (r.state != State::Active) return;
+    r.state = State::Dead;
+    ++r.generation;
+    pendingFree_.push_back(index);
+    if (r.kind == Kind::Sequence) {
+        for (const Item& item : r.items) {
+            if (item.index != kNone && Alive(item.index, item.generation)) Discard(item.index);
+        }
+    }
+    if (depth_ == 0) Cleanup();
+}
+
+void TweenSystem::Unwind() {
+    if (--depth_ > 0) return;
+    Cleanup();
+    for (std::uint32_t index : freshList_) records_[index].fresh = false;
+    freshList_.clear();
+}
+
+void TweenSystem::Cleanup() {
+    for (std::uint32_t index : pendingFree_) {
+        Record& r = records_[index];
+        const std::uint32_t generation = r.generation;
+        std::vector<glm::vec3> waypoints = std::move(r.waypoints);
+        std::vector<Item> items = std::move(r.items);
+        waypoints.clear();
+        items.clear();
+        r = Record{};
+        r.generation = generation;
+        // Keep the buffers so the next tween in this slot need not allocate them again.
+        r.waypoints = std::move(waypoints);
+        r.items = std::move(items);
+        free_.push_back(index);
+    }
+    pendingFree_.clear();
+}
+
+// ---- stepping --------------------------------------------------------------------------------
+
+void TweenSystem::OnTweens(float delta, float unscaledDelta) {
+    ++depth_;
+    const std::size_t count = records_.size();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        Record& r = records_[i];
+        if (r.state != State::Active || r.parent != kNone || r.fresh || r.paused) continue;
+        if (!TargetAlive(r)) {
+            Discard(i);
+            continue;
+        }
+        const std::uint32_t generation = r.generation;
+        const bool done = Goto(i, r.position + (r.unscaled ? unscaledDelta : delta));
+        if (!Alive(i, generation)) continue;
+        if (r.completeRequested) {
+            KillRecord(i, true);
+        } else if (done) {
+            KillRecord(i, false);
+        }
+    }
+    Unwind();
+}
+
+void TweenSystem::OnSceneUnloaded() {
+    ++depth_;
+    for (std::uint32_t i = 0; i < records_.size(); ++i) {
+        const Record& r = records_[i];
+        if (r.state == State::Active && r.parent == kNone && !TargetAlive(r)) Discard(i);
+    }
+    Unwind();
+}
+
+bool TweenSystem::Goto(std::uint32_t index, float position) {
+    Record& r = records_[index];
+    const std::uint32_t generation = r.generation;
+    r.position = position;
+    if (position < r.delay) {
+        // Only a sequence playing backwards brings a started step back before its delay.
+        if (r.started && r.kind != Kind::Sequence) Render(r, 0.0f, false);
+        return false;
+    }
+    r.busy = true;
+    if (!r.started) {
+        r.started = true;
+        Start(r);
+        if (r.onStart) {
+            r.onStart();
+            if (!Alive(index, generation)) return false;
+        }
+    }
+    float body = position - r.delay;
+    bool done = false;
+    if (r.loops >= 0) {
+        const float total = CycleLength(r) * static_cast<float>(r.loops);
+        if (body >= total) {
+            body = total;
+            done = true;
+        }
+    }
+    if (r.kind == Kind::Sequence) {
+        AdvanceSequence(index, r.lastBody, body);
+        if (!Alive(index, generation)) return false;
+    } else {
+        Render(r, body, done);
+    }
+    r.lastBody = body;
+    if (r.onUpdate) {
+        r.onUpdate();
+        if (!Alive(index, generation)) return false;
+    }
+    if (!done) {
+        r.completed = false;
+    } else if (!r.completed) {
+        r.completed = true;
+        if (r.onComplete) {
+            r.onComplete();
+            if (!Alive(index, generation)) return false;
+        }
+    }
+    r.busy = false;
+    return done;
+}
+
+void TweenSystem::Start(Record& r) {
+    Transform& t = r.target->transform();
+    switch (r.kind) {
+        case Kind::Move:
+        case Kind::Jump:
+            r.from = glm::vec4(r.local ? t.localPosition() : t.position(), 0.0f);
+            break;
+        case Kind::Rotate:
+            r.from = glm::vec4(r.local ? t.localEulerAngles() : t.eulerAngles(), 0.0f);
+            r.qFrom = r.local ? t.localRotation() : t.rotation();
+            break;
+        case Kind::Scale:
+            r.from = glm::vec4(t.localScale(), 0.0f);
+            break;
+        case Kind::ShakePosition:
+            r.from = glm::vec4(t.localPosition(), 0.0f);
+            BuildShake(r);
+            break;
+        case Kind::ShakeRotation:
+            r.qFrom = t.localRotation();
+            BuildShake(r);
+            break;
+        case Kind::Value:
+            if (r.getter) r.from = r.getter();
+            break;
+        case Kind::Sequence:
+            break;
+    }
+    if (r.relative && r.kind != Kind::Sequence) r.to += r.from;
+    if (r.kind == Kind::Rotate) r.qTo = EulerToQuat(glm::vec3(r.to));
+    // A tween without end and without length would spin in place forever; play it once.
+    if (r.loops < 0 && CycleLength(r) <= 0.0f) r.loops = 1;
+}
+
+void TweenSystem::Render(Record& r, float body, bool done) {
+    const bool yoyo = r.loopType == LoopType::Yoyo;
+    float p;
+    if (done || r.duration <= 0.0f) {
+        p = yoyo ? 0.0f : 1.0f;
+    } else {
+        const float legs = std::floor(body / r.duration);
+        p = (body - legs * r.duration) / r.duration;
+        if (yoyo && static_cast<long long>(legs) % 2 == 1) p = 1.0f - p;
+    }
+    Apply(r, EaseValue(r.ease, p));
+}
+
+void TweenSystem::Apply(Record& r, float e) {
+    Transform& t = r.target->transform();
+    const glm::vec3 from(r.from);
+    const glm::vec3 to(r.to);
+    switch (r.kind) {
+        case Kind::Move: {
+            glm::vec3 v = from + (to - from) * e;
+            if (r.axis >= 0) {
+                glm::vec3 current = r.local ? t.localPosition() : t.position();
+                current[r.axis] = v[r.axis];
+                v = current;
+            }
+            r.local ? t.SetLocalPosition(v) : t.SetPosition(v);
+            break;
+        }
+        case Kind::Rotate:
+            if (r.rotateMode == RotateMode::Shortest) {
+                const glm::quat q = glm::slerp(r.qFrom, r.qTo, e);
+                r.local ? t.SetLocalRotation(q) : t.SetRotation(q);
+            } else {
+                const glm::vec3 euler = from + (to - from) * e;
+                r.local ? t.SetLocalEulerAngles(euler) : t.SetEulerAngles(euler);
+            }
+            break;
+        case Kind::Scale:
+            t.SetLocalScale(from + (to - from) * e);
+            break;
+        case Kind::Jump: {
+            glm::vec3 v = from + (to - from) * e;
+            const float hops = e * static_cast<float>(r.jumps);
+            const float f = hops - std::floor(hops);
+            v.y += r.jumpPower * 4.0f * f * (1.0f - f);
+            r.local ? t.SetLocalPosition(v) : t.SetPosition(v);
+            break;
+        }
+        case Kind::ShakePosition:
+            t.SetLocalPosition(from + ShakeOffset(r, std::clamp(e, 0.0f, 1.0f)));
+            break;
+        case Kind::ShakeRotation: {
+            const glm::vec3 offset = ShakeOffset(r, std::clamp(e, 0.0f, 1.0f));
+            t.SetLocalRotation(offset == glm::vec3(0.0f) ? r.qFrom : r.qFrom * EulerToQuat(offset));
+            break;
+        }
+        case Kind::Value:
+            if (r.setter) r.setter(r.from + (r.to - r.from) * e);
+            break;
+        case Kind::Sequence:
+            break;
+    }
+}
+
+void TweenSystem::BuildShake(Record& r) {
+    Random& random = engine_->random();
+    const int n = std::max(1, r.vibrato);
+    const float spread = std::clamp(r.randomness, 0.0f, 180.0f);
+    r.waypoints.clear();
+    glm::vec3 dir = RandomUnit(random);
+    for (int i = 0; i < n; ++i) {
+        if (i > 0) dir = Deviate(-dir, spread, random);
+        const float fade = r.fadeOut ? static_cast<float>(n - i) / static_cast<float>(n) : 1.0f;
+        glm::vec3 offset = dir * r.strength * fade;
+        if (r.snapping) offset = glm::round(offset);
+        r.waypoints.push_back(offset);
+    }
+    // The last leg always returns to the start, so a shake ends exactly where it began.
+    r.waypoints.push_back(glm::vec3(0.0f));
+}
+
+glm::vec3 TweenSystem::ShakeOffset(const Record& r, float progress) const {
+    const int n = static_cast<int>(r.waypoints.size());
+    if (n == 0) return glm::vec3(0.0f);
+    const float s = progress * static_cast<float>(n);
+    const int k = std::min(static_cast<int>(s), n - 1);
+    const glm::vec3 prev = k == 0 ? glm::vec3(0.0f) : r.waypoints[static_cast<std::size_t>(k - 1)];
+    return prev + (r.waypoints[static_cast<std::size_t>(k)] - prev) * (s - static_cast<float>(k));
+}
+
+// ---- sequences -------------------------------------------------------------------------------
+
+void TweenSystem::AdvanceSequence(std::uint32_t index, float fromBody, float toBody) {
+    const Record& s = records_[index];
+    const float length = s.duration;
+    const bool yoyo = s.loopType == LoopType::Yoyo;
+    const bool restart = !yoyo;
+    if (length <= 0.0f) {
+        // A sequence of callbacks alone: everything happens at its first step.
+        if (fromBody < 0.0f) SequenceSpan(index, -1.0f, 0.0f, true, true);
+        return;
+    }
+    const long long legCount = s.loops < 0 ? -1 : static_cast<long long>(s.loops) * (yoyo ? 2 : 1);
+    auto legOf = [&](float body, long long& leg, float& within) {
+        leg = static_cast<long long>(std::floor(body / length));
+        if (legCount >= 0 && leg >= legCount) {
+            leg = legCount - 1;
+            within = length;
+        } else {
+            within = body - static_cast<float>(leg) * length;
+        }
+    };
+    long long fromLeg = 0;
+    float fromWithin = -1.0f;
+    if (fromBody >= 0.0f) legOf(fromBody, fromLeg, fromWithin);
+    long long toLeg = 0;
+    float toWithin = 0.0f;
+    legOf(toBody, toLeg, toWithin);
+    for (long long leg = fromLeg; leg <= toLeg; ++leg) {
+        const bool forward = !(yoyo && leg % 2 == 1);
+        const float end = leg == toLeg ? toWithin : length;
+        if (forward) {
+            const float begin = leg == fromLeg ? fromWithin : -1.0f;
+            if (leg != fromLeg && restart && !SequenceSpan(index, length, 0.0f, false, false)) {
+                return;
+            }
+            if (!SequenceSpan(index, begin, end, true, true)) return;
+        } else {
+            const float begin = length - (leg == fromLeg ? fromWithin : 0.0f);
+            if (!SequenceSpan(index, begin, length - end, false, false)) return;
+        }
+    }
+}
+
+bool TweenSystem::SequenceSpan(std::uint32_t index, float from, float to, bool forward,
+                               bool callbacks) {
+    const std::uint32_t generation = records_[index].generation;
+    const std::size_t count = records_[index].items.size();
+    for (std::size_t n = 0; n < count; ++n) {
+        const std::size_t k = forward ? n : count - 1 - n;
+        Item& item = records_[index].items[k];
+        if (item.index == kNone) {
+            if (!callbacks || !(item.at > from && item.at <= to)) continue;
+            if (item.callback) item.callback();
+        } else {
+            GotoChild(item.index, item.generation, item.at, to);
+        }
+        if (!Alive(index, generation)) return false;
+    }
+    return true;
+}
+
+void TweenSystem::GotoChild(std::uint32_t index, std::uint32_t generation, float at, float local) {
+    Record* c = Find(index, generation);
+    if (!c) return;
+    if (!TargetAlive(*c)) {
+        Discard(index);  // its object is gone: the step ends silently, the sequence goes on
+        return;
+    }
+    float position = local - at;
+    if (position < 0.0f) {
+        if (!c->started) return;  // not reached yet: it takes its start value when it is
+        position = 0.0f;
+    }
+    position = std::min(position, Span(*c));
+    if (c->started && c->position == position) return;
+    Goto(index, position);
+}
+
+void TweenSystem::AddItem(std::uint32_t seq, const Tween& tween, float at) {
+    Record& s = records_[seq];
+    Record* c = Find(tween.index_, tween.generation_);
+    if (s.started || !c || tween.index_ == seq || c->parent != kNone || c->started ||
+        RootOf(seq) == tween.index_) {
+        engine_->log().Warning(
+            "Tween: a sequence step must be a new, unstarted top-level tween, added before the "
+            "sequence starts; the step was ignored");
+        return;
+    }
+    c->parent = seq;
+    if (c->loops < 0) c->loops = 1;
+    s.items.push_back(Item{tween.index_, tween.generation_, at, {}});
+    s.lastItemAt = at;
+    s.duration = std::max(s.duration, at + Span(*c));
+}
+
+// ---- kill and control ------------------------------------------------------------------------
+
+void TweenSystem::KillRecord(std::uint32_t index, bool complete) {
+    const std::uint32_t root = RootOf(index);
+    Record& r = records_[root];
+    if (r.state != State::Active) return;
+    const std::uint32_t generation = r.generation;
+    ++depth_;
+    if (complete) {
+        if (r.busy) {
+            // Asked from inside its own step: finish once that step has unwound.
+            r.completeRequested = true;
+            Unwind();
+            return;
+        }
+        Finish(root);
+    }
+    if (Alive(root, generation)) {
+        Discard(root);
+        // The record's callbacks stay intact until Cleanup, which waits for depth_ to unwind.
+        if (r.onKill) r.onKill();
+    }
+    Unwind();
+}
+
+void TweenSystem::Finish(std::uint32_t index) {
+    Record& r = records_[index];
+    const float cycle = CycleLength(r);
+    if (r.loops < 0) {
+        const float body = std::max(0.0f, r.position - r.delay);
+        r.loops = cycle > 0.0f ? static_cast<int>(std::floor(body / cycle)) + 1 : 1;
+    }
+    r.busy = false;
+    r.completeRequested = false;
+    Goto(index, r.delay + cycle * static_cast<float>(r.loops));
+}
+
+int TweenSystem::KillAll(bool complete) {
+    int count = 0;
+    ++depth_;
+    const std::size_t n = records_.size();
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const Record& r = records_[i];
+        if (r.state != State::Active || r.parent != kNone || r.fresh) continue;
+        KillRecord(i, complete);
+        ++count;
+    }
+    Unwind();
+    return count;
+}
+
+int TweenSystem::Kill(const SceneObject& target, bool complete) {
+    int count = 0;
+    ++depth_;
+    const std::size_t n = records_.size();
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const Record& r = records_[i];
+        if (r.state != State::Active || r.fresh || r.target.Get() != &target) continue;
+        const std::uint32_t root = RootOf(i);
+        if (records_[root].state != State::Active) continue;
+        KillRecord(root, complete);
+        ++count;
+    }
+    Unwind();
+    return count;
+}
+
+bool TweenSystem::IsTweening(const SceneObject& target) const {
+    for (const Record& r : records_) {
+        if (r.state == State::Active && r.target.Get() == &target) return true;
+    }
+    return false;
+}
+
+int TweenSystem::SetPaused(const SceneObject& target, bool paused) {
+    int count = 0;
+    for (std::uint32_t i = 0; i < records_.size(); ++i) {
+        const Record& r = records_[i];
+        if (r.state != State::Active || r.target.Get() != &target) continue;
+        Record& root = records_[RootOf(i)];
+        if (root.paused == paused) continue;
+        root.paused = paused;
+        ++count;
+    }
+    return count;
+}
+
+int TweenSystem::ActiveCount() const {
+    return static_cast<int>(std::count_if(records_.begin(), records_.end(), [](const Record& r) {
+        return r.state == State::Active;
+    }));
+}
+
+// ---- makers ----------------------------------------------------------------------------------
+
+Tween TweenSystem::MakeMove(Transform& t, const glm::vec3& to, float duration, bool local,
+                            int axis) {
+    Tween tween = Allocate(Kind::Move, t.Object(), duration);
+    Record& r = records_[tween.index_];
+    r.to = glm::vec4(to, 0.0f);
+    r.local = local;
+    r.axis = axis;
+    return tween;
+}
+
+Tween TweenSystem::MakeRotate(Transform& t, const glm::vec3& to, float duration, bool local,
+                              RotateMode mode) {
+    Tween tween = Allocate(Kind::Rotate, t.Object(), duration);
+    Record& r = records_[tween.index_];
+    r.to = glm::vec4(to, 0.0f);
+    r.local = local;
+    r.rotateMode = mode;
+    return tween;
+}
+
+Tween TweenSystem::MakeScale(Transform& t, const glm::vec3& to, float duration) {
+    Tween tween = Allocate(Kind::Scale, t.Object(), duration);
+    records_[tween.index_].to = glm::vec4(to, 0.0f);
+    return tween;
+}
+
+Tween TweenSystem::MakeJump(Transform& t, const glm::vec3& to, float power, int jumps,
+                            float duration, bool local) {
+    Tween tween = Allocate(Kind::Jump, t.Object(), duration);
+    Record& r = records_[tween.index_];
+    r.to = glm::vec4(to, 0.0f);
+    r.jumpPower = power;
+    r.jumps = std::max(1, jumps);
+    r.local = local;
+    return tween;
+}
+
+Tween TweenSystem::MakeShake(Transform& t, float duration, const glm::vec3& strength, int vibrato,
+                             float randomness, bool snapping, bool fadeOut, bool rotation) {
+    Tween tween =
+        Allocate(rotation ? Kind::ShakeRotation : Kind::ShakePosition, t.Object(), duration);
+    Record& r = records_[tween.index_];
+    r.strength = strength;
+    r.vibrato = vibrato;
+    r.randomness = randomness;
+    r.snapping = snapping;
+    r.fadeOut = fadeOut;
+    r.waypoints.reserve(static_cast<std::size_t>(std::max(1, vibrato)) + 1);
+    return tween;
+}
+
+Tween TweenSystem::MakeValue(SceneObject& target, std::function<glm::vec4()> getter,
+                             std::function<void(const glm::vec4&)> setter, const glm::vec4& from,
+                             const glm::vec4& to, float duration) {
+    Tween tween = Allocate(Kind::Value, target, duration);
+    Record& r = records_[tween.index_];
+    r.getter = std::move(getter);
+    r.setter = std::move(setter);
+    r.from = from;
+    r.to = to;
+    return tween;
+}
+
+Sequence TweenSystem::MakeSequence(SceneObject& target) {
+    Tween tween = Allocate(Kind::Sequence, target, 0.0f);
+    return Sequence(this, tween.index_, tween.generation_);
+}
+
+}  // namespace platform::tween
