@@ -10,6 +10,8 @@
 
 namespace platform {
 
+class PoolMember;
+
 /// Reuses copies of templates that come and go often (projectiles, pieces, end objects).
 ///
 /// Spawn hands out a copy, taking a despawned one of the same template before building a new
@@ -55,17 +57,18 @@ private:
         const Template* tmpl = nullptr;
         std::vector<Handle<SceneObject>> free;
     };
-    Bucket& BucketFor(const Template& tmpl);
-    SceneObject* TakeFree(Bucket& bucket);
-    SceneObject& Build(const Template& tmpl, int bucket, Transform* parent);
+    int BucketIndex(const Template& tmpl);
+    static SceneObject* TakeFree(Bucket& bucket);
+    SceneObject& Build(const Template& tmpl, int bucket);
+    SceneObject& Take(const Template& tmpl, Transform* parent);
+    void Activate(SceneObject& object);
+    PoolMember* MemberOf(const SceneObject& object) const;
     Transform& Root();
-    static void NotifySpawned(SceneObject& object);
-    static void NotifyDespawned(SceneObject& object);
-    void Reactivate(SceneObject& object);
 
     Engine* engine_;
     std::vector<Bucket> buckets_;
     Handle<SceneObject> root_;
+    unsigned generation_ = 0;  // bumped by scene loads; older copies are strangers
 };
 
 }  // namespace platform

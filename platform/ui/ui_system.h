@@ -55,7 +55,8 @@ private:
     std::vector<CanvasEntry> canvases_;
     std::vector<Handle<TouchSurface>> surfaces_;
     Handle<Button> pressed_;
-    bool surfacePress_ = false;
+    bool buttonPress_ = false;   // the current press went to a button
+    bool surfacePress_ = false;  // the current press went to the touch surfaces
     glm::vec2 lastPosition_{0.0f};
     unsigned long long nextOrder_ = 0;
 };

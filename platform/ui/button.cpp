@@ -1,0 +1,11 @@
+#include "platform/ui/button.h"
+
+namespace platform {
+
+bool Button::Click() {
+    if (!IsPressable()) return false;
+    onClick.Invoke();
+    return true;
+}
+
+}  // namespace platform
