@@ -1,0 +1,885 @@
+#include "platform/physics/physics_world.h"
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/contact.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/bullet_convert.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+
+namespace platform {
+
+using physics_detail::PositionOf;
+using physics_detail::RotationOf;
+using physics_detail::ToBt;
+using physics_detail::ToGlm;
+
+namespace {
+
+// Contact points farther apart than this (Bullet keeps near misses) do not count as touching.
+constexpr btScalar kTouchSlop = btScalar(1e-3);
+// Largest collision margin; small shapes get a smaller one so they keep their size.
+constexpr btScalar kMaxMargin = btScalar(0.04);
+
+enum class ProxyKind : std::uint8_t { None, Own, Child };
+enum class EventKind : std::uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+
+// Bullet user index of a body's object: negative, so it never clashes with a collider slot.
+int BodyUserIndex(int bodySlot) {
+    return -(bodySlot + 2);
+}
+
+std::uint64_t PairKey(int a, int b) {
+    const auto lo = static_cast<std::uint32_t>(std::min(a, b));
+    const auto hi = static_cast<std::uint32_t>(std::max(a, b));
+    return (std::uint64_t(lo) << 32) | hi;
+}
+
+}  // namespace
+
+// One registered collider. Kept after the collider leaves until no pair refers to it, so
+// the exit reports can still name both sides.
+struct Proxy {
+    Handle<Collider> collider;
+    Handle<SceneObject> object;
+    Handle<Rigidbody> body;
+    Handle<SceneObject> bodyObject;
+    Collider* raw = nullptr;  // valid while active
+    const SceneObject* objectId = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> bt;
+    ColliderShape shapeKind = ColliderShape::Box;
+    glm::vec3 dims{-1.0f};  // world half extents the shape was built for
+    glm::vec3 pos{0.0f};    // world centre of the shape, this step
+    glm::quat rot{1, 0, 0, 0};
+    glm::vec3 pushedPos{0.0f};  // placement handed to Bullet at the previous step
+    glm::quat pushedRot{1, 0, 0, 0};
+    bool hasPushed = false;
+    bool sweep = false;
+    ProxyKind kind = ProxyKind::None;
+    int bodySlot = -1;
+    int layer = 0;
+    int pairRefs = 0;
+    bool inUse = false;
+    bool active = false;
+    bool trigger = false;
+    bool dirty = false;
+    bool queued = false;  // in the dirty list
+};
+
+// One registered rigid body. A dynamic body owns a Bullet body whose compound shape holds the
+// solid colliders attached to it; a kinematic body's colliders stay objects of their own.
+struct BodySlot {
+    Handle<Rigidbody> rb;
+    Rigidbody* raw = nullptr;
+    std::unique_ptr<btRigidBody> bt;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btEmptyShape> empty;  // shape of a body without solid colliders
+    std::vector<int> children;            // proxy slots, in compound child order
+    glm::vec3 lastPos{0.0f};              // placement written to the object after the last step
+    glm::quat lastRot{1, 0, 0, 0};
+    bool inUse = false;
+    bool inWorld = false;
+    bool dynamic = false;
+    bool rebuild = false;
+    bool propsDirty = false;
+};
+
+struct PairEntry {
+    std::uint64_t key;
+    bool trigger;
+    bool operator<(const PairEntry& o) const { return key < o.key; }
+};
+
+struct PairEvent {
+    int a;
+    int b;
+    EventKind kind;
+};
+
+struct PhysicsWorld::Impl {
+    // Broadphase filter: only pairs that could report (or push each other) reach the narrowphase.
+    struct PairFilter : btOverlapFilterCallback {
+        Impl* impl = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    };
+    // Collects every collider a swept shape passes, not only the first.
+    struct SweepCollector : btCollisionWorld::ConvexResultCallback {
+        Impl* impl = nullptr;
+        const btCollisionObject* self = nullptr;
+        int selfSlot = -1;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return proxy->m_clientObject != self;
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override;
+    };
+
+    explicit Impl(PhysicsWorld& owner);
+    ~Impl();
+
+    PhysicsWorld& world;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld bt{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+
+    std::vector<Proxy> proxies;
+    std::vector<int> freeProxies;
+    std::vector<int> released;  // left the world, waiting for their pairs to end
+    std::vector<int> dirtyList;
+    std::vector<BodySlot> bodies;  // grown only; bodies hold a Bullet object by value
+    std::vector<int> freeBodies;
+    std::vector<PairEntry> table;    // touching pairs after the last step, by key
+    std::vector<PairEntry> current;  // touching pairs found this step
+    std::vector<PairEntry> next;
+    std::vector<PairEvent> events;
+    int colliderCount = 0;
+    bool topologyDirty = false;
+    bool resolveAll = false;
+    bool rebuildAll = false;
+
+    // Lookup and rules.
+    int SlotOf(const btCollisionObject* o, int childIndex) const;
+    bool Reportable(int a, int b) const;
+    bool MayTouch(const btCollisionObject* a, const btCollisionObject* b) const;
+    bool BodyMayTouch(const BodySlot& body, const btCollisionObject* other) const;
+
+    // Registration.
+    int AddProxy(Collider& c);
+    void RemoveProxy(int slot);
+    void MarkDirty(int slot);
+    int AddBodySlot(Rigidbody& rb);
+    void RemoveBodySlot(int slot);
+
+    // Topology: which Bullet object carries each collider.
+    int ResolveBody(const Collider& c) const;
+    void Scan();
+    void Sync();
+    void Detach(int slot);
+    void Attach(int slot, int bodySlot);
+    void BuildShape(Proxy& p);
+    void RebuildBody(int bodySlot);
+    void ApplyBodyProps(BodySlot& b);
+
+    // The step.
+    void Push(float dt);
+    void Pull();
+    void Collect();
+    void Sweep(int slot);
+    void AddCurrent(int a, int b);
+    void Merge();
+    void Deliver();
+    void DeliverSide(int self, int other, EventKind kind);
+    void ReleaseFinished();
+};
+
+bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a,
+                                                             btBroadphaseProxy* b) const {
+    return impl->MayTouch(static_cast<const btCollisionObject*>(a->m_clientObject),
+                          static_cast<const btCollisionObject*>(b->m_clientObject));
+}
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : world(owner) {
+    filter.impl = this;
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    bt.setForceUpdateAllAabbs(false);
+    bt.setGravity(btVector3(0, 0, 0));  // each body gets its own gravity
+    proxies.reserve(256);
+    bodies.reserve(64);
+    table.reserve(1024);
+    current.reserve(1024);
+    next.reserve(1024);
+    events.reserve(1024);
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (auto& b : bodies) {
+        if (b.inWorld) bt.removeRigidBody(b.bt.get());
+    }
+    for (auto& p : proxies) {
+        if (p.kind == ProxyKind::Own) bt.removeCollisionObject(p.bt.get());
+    }
+}
+
+// ---- lookup and rules -------------------------------------------------------------------
+
+int PhysicsWorld::Impl::SlotOf(const btCollisionObject* o, int childIndex) const {
+    const int idx = o->getUserIndex();
+    if (idx >= 0) return idx;
+    const int bodySlot = -idx - 2;
+    if (bodySlot < 0 || bodySlot >= static_cast<int>(bodies.size())) return -1;
+    const auto& children = bodies[static_cast<std::size_t>(bodySlot)].children;
+    if (childIndex < 0 || childIndex >= static_cast<int>(children.size())) return -1;
+    return children[static_cast<std::size_t>(childIndex)];
+}
+
+bool PhysicsWorld::Impl::Reportable(int a, int b) const {
+    if (a < 0 || b < 0 || a == b) return false;
+    const Proxy& pa = proxies[static_cast<std::size_t>(a)];
+    const Proxy& pb = proxies[static_cast<std::size_t>(b)];
+    if (!pa.active || !pb.active || pa.objectId == pb.objectId) return false;
+    if (pa.bodySlot >= 0 && pa.bodySlot == pb.bodySlot) return false;
+    if ((world.layerMasks_[static_cast<std::size_t>(pa.layer)] & (1u << pb.layer)) == 0) {
+        return false;
+    }
+    return pa.trigger || pb.trigger || pa.bodySlot >= 0 || pb.bodySlot >= 0;
+}
+
+bool PhysicsWorld::Impl::BodyMayTouch(const BodySlot& body, const btCollisionObject* other) const {
+    const int otherIdx = other->getUserIndex();
+    for (int child : body.children) {
+        if (otherIdx >= 0) {
+            if (Reportable(child, otherIdx)) return true;
+            continue;
+        }
+        const int otherBody = -otherIdx - 2;
+        if (otherBody < 0 || otherBody >= static_cast<int>(bodies.size())) return false;
+        for (int oc : bodies[static_cast<std::size_t>(otherBody)].children) {
+            if (Reportable(child, oc)) return true;
+        }
+    }
+    return false;
+}
+
+bool PhysicsWorld::Impl::MayTouch(const btCollisionObject* a, const btCollisionObject* b) const {
+    const int ia = a->getUserIndex();
+    const int ib = b->getUserIndex();
+    if (ia >= 0 && ib >= 0) return Reportable(ia, ib);
+    const int bodySlot = ia < 0 ? -ia - 2 : -ib - 2;
+    if (bodySlot < 0 || bodySlot >= static_cast<int>(bodies.size())) return false;
+    return BodyMayTouch(bodies[static_cast<std::size_t>(bodySlot)], ia < 0 ? b : a);
+}
+
+// ---- registration -------------------------------------------------------------------------
+
+int PhysicsWorld::Impl::AddProxy(Collider& c) {
+    int slot;
+    if (!freeProxies.empty()) {
+        slot = freeProxies.back();
+        freeProxies.pop_back();
+    } else {
+        slot = static_cast<int>(proxies.size());
+        proxies.emplace_back();
+    }
+    Proxy& p = proxies[static_cast<std::size_t>(slot)];
+    p.collider = Handle<Collider>(&c);
+    p.object = Handle<SceneObject>(&c.Object());
+    p.raw = &c;
+    p.objectId = &c.Object();
+    p.inUse = true;
+    p.active = true;
+    p.trigger = c.isTrigger();
+    p.layer = std::clamp(c.Object().layer(), 0, kLayerCount - 1);
+    p.kind = ProxyKind::None;
+    p.bodySlot = -1;
+    p.hasPushed = false;
+    p.pairRefs = 0;
+    ++colliderCount;
+    MarkDirty(slot);
+    return slot;
+}
+
+void PhysicsWorld::Impl::RemoveProxy(int slot) {
+    Proxy& p = proxies[static_cast<std::size_t>(slot)];
+    if (!p.active) return;
+    Detach(slot);
+    p.active = false;
+    p.raw = nullptr;
+    if (Collider* c = p.collider.Get()) c->slot_ = -1;
+    --colliderCount;
+    released.push_back(slot);
+}
+
+void PhysicsWorld::Impl::MarkDirty(int slot) {
+    Proxy& p = proxies[static_cast<std::size_t>(slot)];
+    p.dirty = true;
+    topologyDirty = true;
+    if (!p.queued) {
+        p.queued = true;
+        dirtyList.push_back(slot);
+    }
+}
+
+int PhysicsWorld::Impl::AddBodySlot(Rigidbody& rb) {
+    int slot;
+    if (!freeBodies.empty()) {
+        slot = freeBodies.back();
+        freeBodies.pop_back();
+    } else {
+        slot = static_cast<int>(bodies.size());
+        bodies.emplace_back();
+    }
+    BodySlot& b = bodies[static_cast<std::size_t>(slot)];
+    b.rb = Handle<Rigidbody>(&rb);
+    b.raw = &rb;
+    b.inUse = true;
+    b.dynamic = false;
+    b.propsDirty = true;
+    b.rebuild = true;
+    b.children.clear();
+    topologyDirty = true;
+    resolveAll = true;
+    return slot;
+}
+
+void PhysicsWorld::Impl::RemoveBodySlot(int slot) {
+    BodySlot& b = bodies[static_cast<std::size_t>(slot)];
+    if (b.inWorld) bt.removeRigidBody(b.bt.get());
+    b.inWorld = false;
+    b.inUse = false;
+    b.raw = nullptr;
+    b.rb.Reset();
+    b.children.clear();
+    // Its colliders become plain ones (or join a body further up) at the next step.
+    for (std::size_t i = 0; i < proxies.size(); ++i) {
+        Proxy& p = proxies[i];
+        if (p.active && p.bodySlot == slot) {
+            if (p.kind == ProxyKind::Child) p.kind = ProxyKind::None;
+            MarkDirty(static_cast<int>(i));
+        }
+    }
+    freeBodies.push_back(slot);
+    topologyDirty = true;
+    resolveAll = true;
+}
+
+// ---- topology ---------------------------------------------------------------------------
+
+int PhysicsWorld::Impl::ResolveBody(const Collider& c) const {
+    for (const Transform* t = &c.Object().transform(); t; t = t->parent()) {
+        if (const Rigidbody* rb = t->Object().GetComponent<Rigidbody>()) {
+            if (rb->slot_ >= 0) return rb->slot_;
+        }
+    }
+    return -1;
+}
+
+// Reads every collider's placement and notices what needs rebuilding.
+void PhysicsWorld::Impl::Scan() {
+    for (std::size_t i = 0; i < proxies.size(); ++i) {
+        Proxy& p = proxies[i];
+        if (!p.active) continue;
+        Collider& c = *p.raw;
+        if (c.IsDestroying()) {  // no more reports for a collider that is going away
+            RemoveProxy(static_cast<int>(i));
+            continue;
+        }
+        const int layer = std::clamp(c.Object().layer(), 0, kLayerCount - 1);
+        const Transform& t = c.transform();
+        const glm::vec3 scale = t.lossyScale();
+        const glm::vec3 dims = c.LocalHalfExtents(scale);
+        p.rot = t.rotation();
+        p.pos = t.position() + p.rot * (c.center() * scale);
+        if (layer != p.layer || dims != p.dims || p.trigger != c.isTrigger()) {
+            p.layer = layer;
+            p.trigger = c.isTrigger();
+            MarkDirty(static_cast<int>(i));
+        }
+    }
+}
+
+void PhysicsWorld::Impl::ApplyBodyProps(BodySlot& b) {
+    const Rigidbody& rb = *b.raw;
+    b.dynamic = !rb.isKinematic();
+    if (!b.bt) {
+        b.empty = std::make_unique<btEmptyShape>();
+        btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, b.empty.get());
+        b.bt = std::make_unique<btRigidBody>(info);
+    }
+    b.bt->setDamping(rb.drag(), rb.angularDrag());
+    b.bt->setFlags(b.bt->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    b.propsDirty = false;
+}
+
+void PhysicsWorld::Impl::Sync() {
+    if (!topologyDirty) return;
+    topologyDirty = false;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        BodySlot& b = bodies[i];
+        if (!b.inUse || !b.propsDirty) continue;
+        const bool wasDynamic = b.dynamic && b.bt;
+        ApplyBodyProps(b);
+        if (wasDynamic != b.dynamic) resolveAll = true;
+        b.rebuild = true;
+    }
+    if (rebuildAll) {
+        for (std::size_t i = 0; i < proxies.size(); ++i) {
+            if (proxies[i].active) MarkDirty(static_cast<int>(i));
+        }
+    }
+    auto rebuildProxy = [this](int slot, bool force) {
+        Proxy& p = proxies[static_cast<std::size_t>(slot)];
+        if (!p.active) return;
+        const int bodySlot = ResolveBody(*p.raw);
+        const BodySlot* b = bodySlot >= 0 ? &bodies[static_cast<std::size_t>(bodySlot)] : nullptr;
+        const ProxyKind kind = (b && b->dynamic && !p.trigger) ? ProxyKind::Child : ProxyKind::Own;
+        if (!force && bodySlot == p.bodySlot && kind == p.kind) return;
+        Detach(slot);
+        Attach(slot, bodySlot);
+    };
+    if (resolveAll) {
+        for (std::size_t i = 0; i < proxies.size(); ++i) {
+            if (!proxies[i].dirty) rebuildProxy(static_cast<int>(i), false);
+        }
+    }
+    for (std::size_t k = 0; k < dirtyList.size(); ++k) {
+        const int slot = dirtyList[k];
+        proxies[static_cast<std::size_t>(slot)].queued = false;
+        if (proxies[static_cast<std::size_t>(slot)].dirty) rebuildProxy(slot, true);
+        proxies[static_cast<std::size_t>(slot)].dirty = false;
+    }
+    dirtyList.clear();
+    resolveAll = false;
+    rebuildAll = false;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        if (bodies[i].inUse && bodies[i].rebuild) RebuildBody(static_cast<int>(i));
+    }
+}
+
+void PhysicsWorld::Impl::Detach(int slot) {
+    Proxy& p = proxies[static_cast<std::size_t>(slot)];
+    if (p.kind == ProxyKind::Own) {
+        bt.removeCollisionObject(p.bt.get());
+    } else if (p.kind == ProxyKind::Child && p.bodySlot >= 0) {
+        BodySlot& b = bodies[static_cast<std::size_t>(p.bodySlot)];
+        std::erase(b.children, slot);
+        b.rebuild = true;
+        topologyDirty = true;
+    }
+    p.kind = ProxyKind::None;
+}
+
+void PhysicsWorld::Impl::BuildShape(Proxy& p) {
+    const Collider& c = *p.raw;
+    const glm::vec3 dims = c.LocalHalfExtents(c.transform().lossyScale());
+    if (p.shape && p.shapeKind == c.shape() && dims == p.dims) return;
+    p.dims = dims;
+    p.shapeKind = c.shape();
+    const glm::vec3 d = glm::max(dims, glm::vec3(1e-4f));
+    switch (p.shapeKind) {
+        case ColliderShape::Box: {
+            auto box = std::make_unique<btBoxShape>(ToBt(d));
+            const float smallest = std::min({d.x, d.y, d.z});
+            box->setMargin(std::min(kMaxMargin, btScalar(smallest * 0.2f)));
+            p.shape = std::move(box);
+            break;
+        }
+        case ColliderShape::Sphere:
+            p.shape = std::make_unique<btSphereShape>(d.x);
+            break;
+        case ColliderShape::Capsule: {
+            const auto& cap = static_cast<const CapsuleCollider&>(c);
+            const int axis = cap.direction();
+            const float r = d[(axis + 1) % 3];
+            const float cyl = std::max(0.0f, 2.0f * (d[axis] - r));
+            if (axis == 0) p.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+            if (axis == 1) p.shape = std::make_unique<btCapsuleShape>(r, cyl);
+            if (axis == 2) p.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+            break;
+        }
+    }
+}
+
+void PhysicsWorld::Impl::Attach(int slot, int bodySlot) {
+    Proxy& p = proxies[static_cast<std::size_t>(slot)];
+    p.bodySlot = bodySlot;
+    BodySlot* b = bodySlot >= 0 ? &bodies[static_cast<std::size_t>(bodySlot)] : nullptr;
+    p.body = b ? b->rb : Handle<Rigidbody>();
+    p.bodyObject = b ? Handle<SceneObject>(&b->raw->Object()) : Handle<SceneObject>();
+    BuildShape(p);
+    p.hasPushed = false;
+    if (b && b->dynamic && !p.trigger) {
+        p.kind = ProxyKind::Child;
+        b->children.push_back(slot);
+        b->rebuild = true;
+        return;
+    }
+    p.kind = ProxyKind::Own;
+    if (!p.bt) p.bt = std::make_unique<btCollisionObject>();
+    p.bt->setCollisionShape(p.shape.get());
+    p.bt->setUserIndex(slot);
+    int flags = b ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    p.bt->setCollisionFlags(flags);
+    p.bt->forceActivationState(DISABLE_DEACTIVATION);
+    p.bt->setWorldTransform(ToBt(p.pos, p.rot));
+    p.bt->setInterpolationWorldTransform(p.bt->getWorldTransform());
+    bt.addCollisionObject(p.bt.get());
+}
+
+// Puts a dynamic body's solid colliders into one compound shape and the body into the world.
+void PhysicsWorld::Impl::RebuildBody(int bodySlot) {
+    BodySlot& b = bodies[static_cast<std::size_t>(bodySlot)];
+    b.rebuild = false;
+    if (b.inWorld) bt.removeRigidBody(b.bt.get());
+    b.inWorld = false;
+    if (!b.dynamic) return;
+    const Rigidbody& rb = *b.raw;
+    const Transform& t = rb.transform();
+    const glm::vec3 bodyPos = t.position();
+    const glm::quat bodyRot = t.rotation();
+    const glm::quat inv = glm::inverse(bodyRot);
+    b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children.size()));
+    for (int child : b.children) {
+        const Proxy& p = proxies[static_cast<std::size_t>(child)];
+        b.compound->addChildShape(ToBt(inv * (p.pos - bodyPos), inv * p.rot), p.shape.get());
+    }
+    btCollisionShape* shape =
+        b.children.empty() ? static_cast<btCollisionShape*>(b.empty.get()) : b.compound.get();
+    btVector3 inertia(0, 0, 0);
+    if (!b.children.empty()) b.compound->calculateLocalInertia(rb.mass(), inertia);
+    b.bt->setCollisionShape(shape);
+    b.bt->setMassProps(rb.mass(), inertia);
+    b.bt->setAngularFactor(rb.freezeRotation() ? 0.0f : 1.0f);
+    b.bt->setWorldTransform(ToBt(bodyPos, bodyRot));
+    b.bt->setInterpolationWorldTransform(b.bt->getWorldTransform());
+    b.bt->setUserIndex(BodyUserIndex(bodySlot));
+    b.bt->updateInertiaTensor();
+    b.lastPos = bodyPos;
+    b.lastRot = bodyRot;
+    bt.addRigidBody(b.bt.get());
+    b.bt->setGravity(btVector3(0, 0, 0));
+    b.bt->activate(true);
+    b.inWorld = true;
+    for (std::size_t i = 0; i < b.children.size(); ++i) {
+        proxies[static_cast<std::size_t>(b.children[i])].hasPushed = false;
+    }
+}
+
+// ---- the step -----------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::Push(float dt) {
+    for (std::size_t i = 0; i < proxies.size(); ++i) {
+        Proxy& p = proxies[i];
+        p.sweep = false;
+        if (!p.active || p.kind != ProxyKind::Own) continue;
+        if (p.hasPushed && p.pos == p.pushedPos && p.rot == p.pushedRot) continue;
+        p.bt->setWorldTransform(ToBt(p.pos, p.rot));
+        if (p.hasPushed) {
+            // Small, fast colliders are swept from where they were, so they cannot skip a trigger.
+            const float reach = 0.5f * std::min({p.dims.x, p.dims.y, p.dims.z});
+            const glm::vec3 moved = p.pos - p.pushedPos;
+            p.sweep = glm::dot(moved, moved) > reach * reach;
+        }
+        if (!p.sweep) {
+            p.pushedPos = p.pos;
+            p.pushedRot = p.rot;
+        }
+        p.hasPushed = true;
+    }
+    const btVector3 gravity = ToBt(world.gravity_);
+    for (auto& b : bodies) {
+        if (!b.inWorld) continue;
+        Rigidbody& rb = *b.raw;
+        const Transform& t = rb.transform();
+        const glm::vec3 pos = t.position();
+        const glm::quat rot = t.rotation();
+        if (pos != b.lastPos || rot != b.lastRot) {  // game code placed the body: teleport
+            b.bt->setWorldTransform(ToBt(pos, rot));
+            b.bt->setInterpolationWorldTransform(b.bt->getWorldTransform());
+            b.bt->activate(true);
+        }
+        if (rb.velocityDirty_) {
+            b.bt->setLinearVelocity(ToBt(rb.velocity_));
+            b.bt->setAngularVelocity(ToBt(rb.angularVelocity_));
+            rb.velocityDirty_ = false;
+        }
+        if (rb.pendingForce_ != glm::vec3(0.0f)) {
+            b.bt->applyCentralForce(ToBt(rb.pendingForce_));
+            rb.pendingForce_ = glm::vec3(0.0f);
+        }
+        if (rb.wakeRequest_) b.bt->activate(true);
+        if (rb.sleepRequest_) {
+            b.bt->setLinearVelocity(btVector3(0, 0, 0));
+            b.bt->setAngularVelocity(btVector3(0, 0, 0));
+            b.bt->setActivationState(ISLAND_SLEEPING);
+        }
+        rb.wakeRequest_ = rb.sleepRequest_ = false;
+        b.bt->setGravity(rb.useGravity() ? gravity : btVector3(0, 0, 0));
+    }
+    (void)dt;
+}
+
+void PhysicsWorld::Impl::Pull() {
+    for (auto& b : bodies) {
+        if (!b.inWorld) continue;
+        Rigidbody& rb = *b.raw;
+        const btTransform& wt = b.bt->getWorldTransform();
+        Transform& t = rb.transform();
+        t.SetPosition(PositionOf(wt));
+        t.SetRotation(RotationOf(wt));
+        b.lastPos = t.position();
+        b.lastRot = t.rotation();
+        rb.velocity_ = ToGlm(b.bt->getLinearVelocity());
+        rb.angularVelocity_ = ToGlm(b.bt->getAngularVelocity());
+        rb.sleeping_ = !b.bt->isActive();
+    }
+}
+
+void PhysicsWorld::Impl::AddCurrent(int a, int b) {
+    const bool trigger = proxies[static_cast<std::size_t>(a)].trigger ||
+                         proxies[static_cast<std::size_t>(b)].trigger;
+    current.push_back(PairEntry{PairKey(a, b), trigger});
+}
+
+btScalar PhysicsWorld::Impl::SweepCollector::addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                                                             bool) {
+    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    const int other = impl->SlotOf(r.m_hitCollisionObject, child);
+    if (impl->Reportable(selfSlot, other)) impl->AddCurrent(selfSlot, other);
+    return m_closestHitFraction;  // keep looking along the whole sweep
+}
+
+void PhysicsWorld::Impl::Sweep(int slot) {
+    Proxy& p = proxies[static_cast<std::size_t>(slot)];
+    SweepCollector cb;
+    cb.impl = this;
+    cb.self = p.bt.get();
+    cb.selfSlot = slot;
+    const btTransform from = ToBt(p.pushedPos, p.pushedRot);
+    const btTransform to = ToBt(p.pos, p.rot);
+    bt.convexSweepTest(static_cast<const btConvexShape*>(p.shape.get()), from, to, cb);
+    p.pushedPos = p.pos;
+    p.pushedRot = p.rot;
+}
+
+void PhysicsWorld::Impl::Collect() {
+    current.clear();
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > kTouchSlop) continue;
+            const int a = SlotOf(m->getBody0(), pt.m_index0);
+            const int b = SlotOf(m->getBody1(), pt.m_index1);
+            if (Reportable(a, b)) AddCurrent(a, b);
+        }
+    }
+    for (std::size_t i = 0; i < proxies.size(); ++i) {
+        if (proxies[i].sweep && proxies[i].active) Sweep(static_cast<int>(i));
+    }
+    std::sort(current.begin(), current.end());
+    // Merge duplicates (several contact points, or a sweep and a touch of the same pair).
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < current.size(); ++i) {
+        if (out > 0 && current[out - 1].key == current[i].key) continue;
+        current[out++] = current[i];
+    }
+    current.resize(out);
+}
+
+void PhysicsWorld::Impl::Merge() {
+    next.clear();
+    events.clear();
+    auto split = [](std::uint64_t key, int& a, int& b) {
+        a = static_cast<int>(key >> 32);
+        b = static_cast<int>(key & 0xffffffffu);
+    };
+    auto ref = [this](std::uint64_t key, int delta) {
+        int a, b;
+        a = static_cast<int>(key >> 32);
+        b = static_cast<int>(key & 0xffffffffu);
+        proxies[static_cast<std::size_t>(a)].pairRefs += delta;
+        proxies[static_cast<std::size_t>(b)].pairRefs += delta;
+    };
+    std::size_t i = 0, j = 0;
+    while (i < table.size() || j < current.size()) {
+        int a, b;
+        if (j >= current.size() || (i < table.size() && table[i].key < current[j].key)) {
+            split(table[i].key, a, b);
+            if (table[i].trigger) events.push_back({a, b, EventKind::TriggerExit});
+            ref(table[i].key, -1);
+            ++i;
+        } else if (i >= table.size() || current[j].key < table[i].key) {
+            split(current[j].key, a, b);
+            events.push_back(
+                {a, b, current[j].trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter});
+            ref(current[j].key, +1);
+            next.push_back(current[j]);
+            ++j;
+        } else {
+            split(table[i].key, a, b);
+            if (table[i].trigger) events.push_back({a, b, EventKind::TriggerStay});
+            next.push_back(table[i]);
+            ++i;
+            ++j;
+        }
+    }
+    table.swap(next);
+}
+
+void PhysicsWorld::Impl::Deliver() {
+    // Index loop: handlers may register colliders, which grows the proxy table, never this list.
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const PairEvent e = events[i];
+        DeliverSide(e.a, e.b, e.kind);
+        DeliverSide(e.b, e.a, e.kind);
+    }
+}
+
+namespace {
+
+void SendTo(SceneObject& object, const Contact& contact, EventKind kind) {
+    const auto& components = object.components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (!object.activeInHierarchy()) return;
+        Component& c = *components[i];
+        if (c.IsDestroying()) continue;
+        switch (kind) {
+            case EventKind::TriggerEnter:
+                c.OnTriggerEnter(contact);
+                break;
+            case EventKind::TriggerStay:
+                c.OnTriggerStay(contact);
+                break;
+            case EventKind::TriggerExit:
+                c.OnTriggerExit(contact);
+                break;
+            case EventKind::CollisionEnter:
+                c.OnCollisionEnter(contact);
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::DeliverSide(int self, int other, EventKind kind) {
+    // Everything is read before the first handler runs: a handler may grow the table.
+    const Proxy& s = proxies[static_cast<std::size_t>(self)];
+    const Proxy& o = proxies[static_cast<std::size_t>(other)];
+    SceneObject* object = s.object.Get();
+    SceneObject* bodyObject = s.bodyObject.Get();
+    if (!object && !bodyObject) return;
+    Contact contact;
+    contact.self = s.collider.Get();
+    contact.other = o.collider.Get();
+    contact.otherObject = o.object.Get();
+    contact.otherBody = o.body.Get();
+    if (object) SendTo(*object, contact, kind);
+    if (bodyObject && bodyObject != object) {
+        SendTo(*bodyObject, contact, kind);
+    }
+}
+
+void PhysicsWorld::Impl::ReleaseFinished() {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < released.size(); ++i) {
+        const int slot = released[i];
+        Proxy& p = proxies[static_cast<std::size_t>(slot)];
+        if (p.active || !p.inUse) continue;  // re-used already (cannot happen) or gone
+        if (p.pairRefs > 0) {
+            released[out++] = slot;
+            continue;
+        }
+        p.inUse = false;
+        p.collider.Reset();
+        p.object.Reset();
+        p.body.Reset();
+        p.bodyObject.Reset();
+        p.objectId = nullptr;
+        freeProxies.push_back(slot);
+    }
+    released.resize(out);
+}
+
+// ---- PhysicsWorld -------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Engine& /*engine*/) {
+    layerMasks_.fill(0xffffffffu);
+    impl_ = std::make_unique<Impl>(*this);
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld* PhysicsWorld::Find() {
+    return Engine::HasCurrent() ? Engine::Current().GetSystem<PhysicsWorld>() : nullptr;
+}
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+    if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return;
+    auto set = [this, collide](int x, int y) {
+        auto& m = layerMasks_[static_cast<std::size_t>(x)];
+        m = collide ? (m | (1u << y)) : (m & ~(1u << y));
+    };
+    set(a, b);
+    set(b, a);
+    // Pairs the broadphase already holds were filtered with the old matrix: start afresh.
+    impl_->rebuildAll = true;
+    impl_->topologyDirty = true;
+}
+
+bool PhysicsWorld::GetLayerCollision(int a, int b) const {
+    if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return false;
+    return (layerMasks_[static_cast<std::size_t>(a)] & (1u << b)) != 0;
+}
+
+std::uint32_t PhysicsWorld::LayerMask(int layer) const {
+    if (layer < 0 || layer >= kLayerCount) return 0;
+    return layerMasks_[static_cast<std::size_t>(layer)];
+}
+
+int PhysicsWorld::colliderCount() const {
+    return impl_->colliderCount;
+}
+
+int PhysicsWorld::pairCount() const {
+    return static_cast<int>(impl_->table.size());
+}
+
+void PhysicsWorld::OnPhysicsStep(float fixedDelta) {
+    Impl& w = *impl_;
+    w.Scan();
+    w.Sync();
+    w.Push(fixedDelta);
+    w.bt.stepSimulation(fixedDelta, 0, fixedDelta);
+    w.Pull();
+    w.Collect();
+    w.Merge();
+    w.Deliver();
+    w.ReleaseFinished();
+}
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    if (collider.slot_ >= 0) return;
+    collider.slot_ = impl_->AddProxy(collider);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+    if (collider.slot_ < 0) return;
+    impl_->RemoveProxy(collider.slot_);
+    collider.slot_ = -1;
+}
+
+void PhysicsWorld::ColliderChanged(Collider& collider) {
+    if (collider.slot_ >= 0) impl_->MarkDirty(collider.slot_);
+}
+
+void PhysicsWorld::AddBody(Rigidbody& body) {
+    if (body.slot_ >= 0) return;
+    body.slot_ = impl_->AddBodySlot(body);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& body) {
+    if (body.slot_ < 0) return;
+    impl_->RemoveBodySlot(body.slot_);
+    body.slot_ = -1;
+}
+
+void PhysicsWorld::BodyChanged(Rigidbody& body) {
+    if (body.slot_ < 0) return;
+    impl_->bodies[static_cast<std::size_t>(body.slot_)].propsDirty = true;
+    impl_->topologyDirty = true;
+}
+
+}  // namespace platform
