@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,14 +114,14 @@ private:
     };
     struct LoopEvent {
         float fraction;
-        std::function<void()> callback;
+        std::shared_ptr<std::function<void()>> callback;
     };
     struct Loop {
         std::string name;
         int boolId;
         int speedId;  // 0: no speed parameter
         float cycleSeconds;
-        double progress;      // in [0, 1)
+        double progress;      // cycles since the state was entered
         unsigned generation;  // bumped when the loop is entered or left
         std::vector<LoopEvent> events;
     };

@@ -49,6 +49,7 @@ private:
     CameraPose blendFrom_;
     float blendElapsed_ = 0.0f;
     bool blending_ = false;
+    bool hadRig_ = false;  // a rig drove the camera before, so switches blend
 };
 
 }  // namespace platform

@@ -1,0 +1,89 @@
+#include "platform/render/material.h"
+
+#include <cstdint>
+
+namespace platform {
+namespace {
+
+// FNV-1a: stable across runs, so ids can be kept in fields and compared.
+int Hash(std::string_view name) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : name) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return static_cast<int>(h);
+}
+
+}  // namespace
+
+Material::Material(std::string name, std::string shader, const glm::vec4& color)
+    : name_(std::move(name)), shader_(std::move(shader)) {
+    SetColor(color);
+}
+
+MaterialRef Material::Create(std::string name, const glm::vec4& color, std::string shader) {
+    return std::make_shared<Material>(std::move(name), std::move(shader), color);
+}
+
+MaterialRef Material::Instantiate() const {
+    auto copy = std::make_shared<Material>(*this);
+    copy->name_ = name_ + " (Instance)";
+    return copy;
+}
+
+int Material::PropertyToID(std::string_view name) {
+    if (name == "_Color") name = "_BaseColor";
+    return Hash(name);
+}
+
+int Material::BaseColorId() {
+    static const int id = Hash("_BaseColor");
+    return id;
+}
+
+glm::vec4 Material::GetColor(int id) const {
+    for (const ColorProperty& p : colors_) {
+        if (p.id == id) return p.value;
+    }
+    return glm::vec4(0.0f);
+}
+
+void Material::SetColor(int id, const glm::vec4& color) {
+    for (ColorProperty& p : colors_) {
+        if (p.id == id) {
+            p.value = color;
+            return;
+        }
+    }
+    colors_.push_back({id, color});
+}
+
+bool Material::HasColor(std::string_view name) const {
+    const int id = PropertyToID(name);
+    for (const ColorProperty& p : colors_) {
+        if (p.id == id) return true;
+    }
+    return false;
+}
+
+float Material::GetFloat(std::string_view name) const {
+    const int id = PropertyToID(name);
+    for (const FloatProperty& p : floats_) {
+        if (p.id == id) return p.value;
+    }
+    return 0.0f;
+}
+
+void Material::SetFloat(std::string_view name, float value) {
+    const int id = PropertyToID(name);
+    for (FloatProperty& p : floats_) {
+        if (p.id == id) {
+            p.value = value;
+            return;
+        }
+    }
+    floats_.push_back({id, value});
+}
+
+}  // namespace platform
