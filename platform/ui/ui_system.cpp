@@ -57,7 +57,7 @@ void UiSystem::OnInput() {
     if (input.pointerDown()) HandleDown(p);
     if (input.pointerUp()) {
         HandleUp(p);
-    } else if (input.pointerHeld() && p != lastPosition_) {
+    } else if (input.pointerHeld() && !input.pointerDown() && p != lastPosition_) {
         HandleDrag(p);
     }
     lastPosition_ = p;
