@@ -1,0 +1,32 @@
+#include "frame/level_text_ui.h"
+
+#include <fmt/format.h>
+
+#include <iterator>
+
+#include "frame/save_system.h"
+#include "platform/ui/text.h"
+
+namespace Reusable::UI {
+
+void LevelTextUI::OnCreate() {
+    const auto* save = Save::SaveSystem::Instance();
+    currentLevel = save ? save->currentLevel : 1;
+    Fill(currentLevelTexts, true, currentLevel);
+    Fill(nextLevelTexts, true, currentLevel + 1);
+    Fill(currentLevelNumberOnlyTexts, false, currentLevel);
+    Fill(nextLevelNumberOnlyTexts, false, currentLevel + 1);
+}
+
+void LevelTextUI::Fill(const std::vector<platform::Handle<platform::Text>>& texts, bool withPrefix,
+                       int number) {
+    for (const auto& text : texts) {
+        if (!text) continue;
+        builder_.clear();
+        if (withPrefix) builder_ += textPrefix;
+        fmt::format_to(std::back_inserter(builder_), "{}", number);
+        text->SetText(builder_);
+    }
+}
+
+}  // namespace Reusable::UI
