@@ -5,6 +5,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/tween/tween_system.h"
+#include "platform/ui/rect_transform.h"
 
 namespace platform::tween {
 
@@ -269,6 +270,40 @@ Tween FromTo(SceneObject& target, float from, float to, float duration,
     return TweenSystem::Get().MakeValue(
         target, nullptr, [set = std::move(setter)](const glm::vec4& v) { set(v.x); },
         glm::vec4(from, 0, 0, 0), glm::vec4(to, 0, 0, 0), duration);
+}
+
+namespace {
+
+// One anchored axis (0 or 1), or both (-1); the rect is held weakly, like every tween target.
+Tween AnchorTween(RectTransform& rect, const glm::vec2& to, float duration, int axis) {
+    Handle<RectTransform> h(&rect);
+    auto get = [h] { return h ? glm::vec4(h->anchoredPosition(), 0, 0) : glm::vec4(0.0f); };
+    auto set = [h, axis](const glm::vec4& v) {
+        if (!h) return;
+        glm::vec2 p = h->anchoredPosition();
+        if (axis < 0) {
+            p = glm::vec2(v);
+        } else {
+            p[axis] = v[axis];
+        }
+        h->SetAnchoredPosition(p);
+    };
+    return TweenSystem::Get().MakeValue(rect.Object(), get, set, glm::vec4(0.0f),
+                                        glm::vec4(to, 0, 0), duration);
+}
+
+}  // namespace
+
+Tween AnchorMove(RectTransform& rect, const glm::vec2& to, float duration) {
+    return AnchorTween(rect, to, duration, -1);
+}
+
+Tween AnchorMoveX(RectTransform& rect, float to, float duration) {
+    return AnchorTween(rect, glm::vec2(to, 0), duration, 0);
+}
+
+Tween AnchorMoveY(RectTransform& rect, float to, float duration) {
+    return AnchorTween(rect, glm::vec2(0, to), duration, 1);
 }
 
 Sequence NewSequence(SceneObject& target) {

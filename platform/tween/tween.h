@@ -8,6 +8,7 @@
 #include "platform/tween/ease.h"
 
 namespace platform {
+class RectTransform;
 class SceneObject;
 class Transform;
 }  // namespace platform
@@ -204,6 +205,13 @@ Tween ColorTo(SceneObject& target, std::function<glm::vec4()> getter,
 /// A plain float from `from` to `to`, written through `setter` on every step.
 Tween FromTo(SceneObject& target, float from, float to, float duration,
              std::function<void(float)> setter);
+
+/// A UI element's anchored position to `to`.
+Tween AnchorMove(RectTransform& rect, const glm::vec2& to, float duration);
+/// A UI element's anchored x alone to `to`.
+Tween AnchorMoveX(RectTransform& rect, float to, float duration);
+/// A UI element's anchored y alone to `to`.
+Tween AnchorMoveY(RectTransform& rect, float to, float duration);
 
 /// An empty sequence on `target`; fill it with Append, Join, AppendInterval, AppendCallback.
 Sequence NewSequence(SceneObject& target);
