@@ -5,7 +5,9 @@
 namespace platform {
 
 void Time::BeginFrame(float realSeconds) {
-    unscaledDeltaTime_ = std::clamp(realSeconds, 0.0f, maximumDeltaTime_);
+    // A clock hiccup must not run time backwards or poison it with not-a-number.
+    const float real = realSeconds > 0.0f ? realSeconds : 0.0f;
+    unscaledDeltaTime_ = std::min(real, maximumDeltaTime_);
     deltaTime_ = unscaledDeltaTime_ * timeScale_;
     gameTime_ += deltaTime_;
     realTime_ += unscaledDeltaTime_;

@@ -15,10 +15,13 @@ public:
     void SetFixedDeltaTime(float seconds) { fixedDeltaTime_ = seconds > 0 ? seconds : 0.02f; }
     /// Factor from real to game time; 0 pauses game time, routines and physics.
     float timeScale() const { return timeScale_; }
-    void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
-    /// Largest real time one frame may advance, so a stall does not run hundreds of steps.
+    void SetTimeScale(float scale) { timeScale_ = scale > 0 ? scale : 0; }
+    /// Largest real time one frame may advance, so a stall does not run hundreds of steps
+    /// (1/3 s by default; a value that is not positive restores the default).
     float maximumDeltaTime() const { return maximumDeltaTime_; }
-    void SetMaximumDeltaTime(float seconds) { maximumDeltaTime_ = seconds; }
+    void SetMaximumDeltaTime(float seconds) {
+        maximumDeltaTime_ = seconds > 0 ? seconds : kDefaultMaximumDeltaTime;
+    }
     /// Game seconds since start.
     float time() const { return static_cast<float>(gameTime_); }
     double timeAsDouble() const { return gameTime_; }
@@ -30,7 +33,7 @@ public:
     /// True while fixed physics steps run.
     bool inFixedStep() const { return inFixedStep_; }
 
-    /// Engine: begins a frame of `realSeconds`.
+    /// Engine: begins a frame of `realSeconds` (negative or not-a-number counts as 0).
     void BeginFrame(float realSeconds);
     /// Engine: number of fixed steps this frame should run, consuming the accumulator.
     int TakeFixedSteps();
@@ -38,11 +41,12 @@ public:
     void SetInFixedStep(bool inside) { inFixedStep_ = inside; }
 
 private:
+    static constexpr float kDefaultMaximumDeltaTime = 1.0f / 3.0f;
     float deltaTime_ = 0.0f;
     float unscaledDeltaTime_ = 0.0f;
     float fixedDeltaTime_ = 0.02f;
     float timeScale_ = 1.0f;
-    float maximumDeltaTime_ = 1.0f / 3.0f;
+    float maximumDeltaTime_ = kDefaultMaximumDeltaTime;
     double gameTime_ = 0.0;
     double realTime_ = 0.0;
     double fixedAccumulator_ = 0.0;
