@@ -1,0 +1,5 @@
+#include "stage/collect_tube_controller.h"
+
+void CollectTubeController::AddBlob(float lbs) {
+    currentLbs_ += lbs;
+}

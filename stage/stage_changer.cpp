@@ -1,0 +1,13 @@
+#include "stage/stage_changer.h"
+
+#include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+#include "stage/stage2_controller.h"
+
+void StageChanger::OnStart() {
+    if (!stage2Controller) stage2Controller = Object().GetComponentInParent<Stage2Controller>();
+}
+
+void StageChanger::PlayerEnter() {
+    if (auto* box = Object().GetComponent<platform::BoxCollider>()) box->SetEnabled(false);
+}
