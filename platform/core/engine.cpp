@@ -47,25 +47,29 @@ void Engine::SetPrefs(std::unique_ptr<PreferenceStore> store) {
 }
 
 void Engine::Tick(float realSeconds) {
+    // Index loops over the systems: a hook may add a system (made on first use), which can
+    // move the list.
     inFrame_ = true;
     time_.BeginFrame(realSeconds);
     scene_->RunStartCalls();
     const int steps = time_.TakeFixedSteps();
     time_.SetInFixedStep(true);
-    for (int i = 0; i < steps; ++i) {
+    for (int step = 0; step < steps; ++step) {
         scene_->RunFixedUpdate();
-        for (auto& s : systems_) s.system->OnPhysicsStep(time_.fixedDeltaTime());
+        for (std::size_t i = 0; i < systems_.size(); ++i)
+            systems_[i].system->OnPhysicsStep(time_.fixedDeltaTime());
     }
     time_.SetInFixedStep(false);
     input_.BeginFrame();
-    for (auto& s : systems_) s.system->OnInput();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnInput();
     scene_->RunUpdate();
     routines_.Tick();
     timers_.Tick();
-    for (auto& s : systems_) s.system->OnTweens(time_.deltaTime(), time_.unscaledDeltaTime());
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i].system->OnTweens(time_.deltaTime(), time_.unscaledDeltaTime());
     scene_->RunLateUpdate();
     scene_->FlushDestroyed();
-    for (auto& s : systems_) s.system->OnEndOfFrame();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnEndOfFrame();
     inFrame_ = false;
     if (pendingLoad_ >= 0) {
         const int index = pendingLoad_;
@@ -121,7 +125,7 @@ void Engine::DoLoad(int index) {
     for (int next = index; next >= 0;) {
         pendingLoad_ = -1;
         scene_->Unload();
-        for (auto& s : systems_) s.system->OnSceneUnloaded();
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnSceneUnloaded();
         activeIndex_ = next;
         activeScene_ = scenes_[static_cast<std::size_t>(next)].name;
         ++sceneLoads_;

@@ -20,7 +20,8 @@ namespace platform {
 class PreferenceStore;
 
 /// A service the engine steps at fixed points of the frame (physics, tweens, UI, ...).
-/// Hooks run in the order systems were added.
+/// Hooks run in the order systems were added; a system added during a hook (made on first use)
+/// is stepped from that point on.
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
@@ -170,6 +171,12 @@ private:
         std::function<void(Scene&)> builder;
     };
     void DoLoad(int index);
+    // Index loop: a hook may add a system (made on first use), which moves the list; the new
+    // system gets the rest of the phase.
+    template <class Fn>
+    void ForEachSystem(Fn&& fn) {
+        for (std::size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i].system);
+    }
 
     EngineOptions options_;
     Time time_;
