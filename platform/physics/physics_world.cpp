@@ -95,6 +95,7 @@ struct BodySlot {
 struct PairEntry {
     std::uint64_t key;
     bool trigger;
+    bool sweptOnly;  // found only by a sweep: counts as an entry, never as a stay
     bool operator<(const PairEntry& o) const { return key < o.key; }
 };
 
@@ -175,7 +176,7 @@ struct PhysicsWorld::Impl {
     void Pull();
     void Collect();
     void Sweep(int slot);
-    void AddCurrent(int a, int b);
+    void AddCurrent(int a, int b, bool swept);
     void Merge();
     void Deliver();
     void DeliverSide(int self, int other, EventKind kind);
@@ -326,6 +327,7 @@ int PhysicsWorld::Impl::AddBodySlot(Rigidbody& rb) {
     b.propsDirty = true;
     b.rebuild = true;
     b.children.clear();
+    rb.velocityDirty_ = true;  // a velocity given before it joined takes effect
     topologyDirty = true;
     resolveAll = true;
     return slot;
@@ -337,6 +339,8 @@ void PhysicsWorld::Impl::RemoveBodySlot(int slot) {
     b.inWorld = false;
     b.inUse = false;
     b.raw = nullptr;
+    b.bt.reset();  // a body registered later in this slot starts from rest
+    b.compound.reset();
     b.rb.Reset();
     b.children.clear();
     // Its colliders become plain ones (or join a body further up) at the next step.
@@ -562,6 +566,8 @@ void PhysicsWorld::Impl::Push(float dt) {
         Proxy& p = proxies[i];
         p.sweep = false;
         if (!p.active || p.kind != ProxyKind::Own) continue;
+        // A collider placed anywhere by game code is swept along the straight line from its
+        // last place; to move one without touching what lies between, switch it off meanwhile.
         if (p.hasPushed && p.pos == p.pushedPos && p.rot == p.pushedRot) continue;
         p.bt->setWorldTransform(ToBt(p.pos, p.rot));
         if (p.hasPushed) {
@@ -625,17 +631,17 @@ void PhysicsWorld::Impl::Pull() {
     }
 }
 
-void PhysicsWorld::Impl::AddCurrent(int a, int b) {
+void PhysicsWorld::Impl::AddCurrent(int a, int b, bool swept) {
     const bool trigger = proxies[static_cast<std::size_t>(a)].trigger ||
                          proxies[static_cast<std::size_t>(b)].trigger;
-    current.push_back(PairEntry{PairKey(a, b), trigger});
+    current.push_back(PairEntry{PairKey(a, b), trigger, swept});
 }
 
 btScalar PhysicsWorld::Impl::SweepCollector::addSingleResult(btCollisionWorld::LocalConvexResult& r,
                                                              bool) {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     const int other = impl->SlotOf(r.m_hitCollisionObject, child);
-    if (impl->Reportable(selfSlot, other)) impl->AddCurrent(selfSlot, other);
+    if (impl->Reportable(selfSlot, other)) impl->AddCurrent(selfSlot, other, true);
     return m_closestHitFraction;  // keep looking along the whole sweep
 }
 
@@ -662,7 +668,7 @@ void PhysicsWorld::Impl::Collect() {
             if (pt.getDistance() > kTouchSlop) continue;
             const int a = SlotOf(m->getBody0(), pt.m_index0);
             const int b = SlotOf(m->getBody1(), pt.m_index1);
-            if (Reportable(a, b)) AddCurrent(a, b);
+            if (Reportable(a, b)) AddCurrent(a, b, false);
         }
     }
     for (std::size_t i = 0; i < proxies.size(); ++i) {
@@ -672,7 +678,10 @@ void PhysicsWorld::Impl::Collect() {
     // Merge duplicates (several contact points, or a sweep and a touch of the same pair).
     std::size_t out = 0;
     for (std::size_t i = 0; i < current.size(); ++i) {
-        if (out > 0 && current[out - 1].key == current[i].key) continue;
+        if (out > 0 && current[out - 1].key == current[i].key) {
+            current[out - 1].sweptOnly = current[out - 1].sweptOnly && current[i].sweptOnly;
+            continue;
+        }
         current[out++] = current[i];
     }
     current.resize(out);
@@ -706,6 +715,13 @@ void PhysicsWorld::Impl::Merge() {
                 {a, b, current[j].trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter});
             ref(current[j].key, +1);
             next.push_back(current[j]);
+            ++j;
+        } else if (current[j].sweptOnly) {
+            // It moved out of a pair it was already in: the sweep only finds new entries.
+            split(table[i].key, a, b);
+            if (table[i].trigger) events.push_back({a, b, EventKind::TriggerExit});
+            ref(table[i].key, -1);
+            ++i;
             ++j;
         } else {
             split(table[i].key, a, b);
