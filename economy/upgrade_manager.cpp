@@ -1,0 +1,224 @@
+#include "economy/upgrade_manager.h"
+
+#include <string>
+
+#include "economy/number_format.h"
+#include "economy/save_data.h"
+#include "feedback/haptic_manager.h"
+#include "frame/game_config_behaviour.h"
+#include "frame/save_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+
+namespace {
+
+using GameData::SaveData;
+namespace tween = platform::tween;
+
+constexpr float kButtonPulseScale = 1.1f;
+constexpr float kButtonPulseSeconds = 0.25f;
+constexpr float kTextPopScale = 1.25f;
+constexpr float kTextPopSeconds = 0.15f;
+constexpr int kDeveloperMoney = 500;
+
+const UpgradeConfig* Config() {
+    auto* holder = Reusable::Managers::GameConfigBehaviour::Instance();
+    return holder ? &holder->upgradeConfig : nullptr;
+}
+
+void SetShown(platform::SceneObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+// The level being played: the counter has already moved on if this scene completed a level.
+int LevelBeingPlayed() {
+    auto* save = Reusable::Save::SaveSystem::Instance();
+    if (!save) return 1;
+    return save->currentLevel - (save->levelCountIncreased ? 1 : 0);
+}
+
+}  // namespace
+
+// One of the two upgrades, as the shared panel steps see it.
+struct UpgradeManager::Upgrade {
+    platform::Button* button;
+    platform::Text* levelText;
+    platform::Text* priceText;
+    platform::SceneObject* coin;
+    glm::vec3 savedScale;
+    int level;
+    int maxLevel;
+    int initialPrice;
+    int priceIncrease;
+    bool showsPriceWhenBuyable;
+    void (*storeLevel)(int);
+};
+
+platform::Handle<UpgradeManager>& UpgradeManager::Slot() {
+    static platform::Handle<UpgradeManager> slot;
+    return slot;
+}
+
+UpgradeManager* UpgradeManager::instance() {
+    UpgradeManager* current = Slot().Get();
+    return current && !current->IsDestroying() ? current : nullptr;
+}
+
+void UpgradeManager::OnCreate() {
+    UpgradeManager* current = instance();
+    if (current && current != this) {
+        engine().scene().Destroy(*this);
+        return;
+    }
+    Slot() = this;
+    CopyConfig();
+    if (auto* b = addMemberButton.Get())
+        _addMemberUpgradeButtonScaleTemp = b->transform().localScale();
+    if (auto* b = incomeUpgradeButton.Get())
+        _incomeUpgradeButtonScaleTemp = b->transform().localScale();
+}
+
+void UpgradeManager::OnStart() {
+    SetButtonPriceAndInteractibility();
+    ComputeValues();
+    SetText();
+    SetShown(upgradePanel.Get(), LevelBeingPlayed() > 1);
+}
+
+void UpgradeManager::OnUpdate() {
+    // Developer aid, live only in developer builds.
+    if (engine().developerMode() && engine().input().GetKeyDown(platform::Key::A)) {
+        MoneyCollected(kDeveloperMoney);
+    }
+}
+
+void UpgradeManager::CopyConfig() {
+    if (const UpgradeConfig* cfg = Config()) {
+        _addMemberUpgradeInitialPrice = cfg->addMemberUpgradeInitialPrice;
+        _addMemberUpgradePriceIncrease = cfg->addMemberUpgradePriceIncrease;
+        _incomeUpgradeInitialPrice = cfg->incomeUpgradeInitialPrice;
+        _incomeUpgradePriceIncrease = cfg->incomeUpgradePriceIncrease;
+    }
+}
+
+UpgradeManager::Upgrade UpgradeManager::AddMember() {
+    const UpgradeConfig* cfg = Config();
+    return {addMemberButton.Get(),
+            addMemberUpgradeLevelText.Get(),
+            addMemberUpgradePriceText.Get(),
+            addMemberMoneyImage.Get(),
+            _addMemberUpgradeButtonScaleTemp,
+            SaveData::AddMemberUpgradeLevel(),
+            cfg ? cfg->addMemberUpgradeMaxLevel : 0,
+            _addMemberUpgradeInitialPrice,
+            _addMemberUpgradePriceIncrease,
+            true,
+            &SaveData::SetAddMemberUpgradeLevel};
+}
+
+// The income upgrade never re-shows its price and coin once they were hidden; only the
+// add-member upgrade does.
+UpgradeManager::Upgrade UpgradeManager::Income() {
+    const UpgradeConfig* cfg = Config();
+    return {incomeUpgradeButton.Get(),
+            incomeUpgradeLevelText.Get(),
+            incomeUpgradePriceText.Get(),
+            incomeMoneyImage.Get(),
+            _incomeUpgradeButtonScaleTemp,
+            SaveData::IncomeUpgradeLevel(),
+            cfg ? cfg->incomeUpgradeMaxLevel : 0,
+            _incomeUpgradeInitialPrice,
+            _incomeUpgradePriceIncrease,
+            false,
+            &SaveData::SetIncomeUpgradeLevel};
+}
+
+void UpgradeManager::SetButtonPriceAndInteractibility() {
+    CopyConfig();
+    Refresh(AddMember(), _addMemberUpgradePrice);
+    Refresh(Income(), _incomeUpgradePrice);
+}
+
+void UpgradeManager::Refresh(const Upgrade& upgrade, int& price) {
+    price = upgrade.initialPrice + upgrade.priceIncrease * (upgrade.level - 1);
+    platform::SceneObject* buttonObject = upgrade.button ? &upgrade.button->Object() : nullptr;
+    const auto freeze = [&] {
+        if (upgrade.button) upgrade.button->SetInteractable(false);
+        if (buttonObject) tween::Pause(*buttonObject);
+    };
+    // The maximum level itself can still be bought; only a level past it is maxed.
+    if (upgrade.level > upgrade.maxLevel) {
+        freeze();
+        if (upgrade.levelText) upgrade.levelText->SetText("Max Level");
+        SetShown(upgrade.coin, false);
+        if (upgrade.priceText) SetShown(&upgrade.priceText->Object(), false);
+        return;
+    }
+    if (SaveData::MoneyValue() >= static_cast<float>(price)) {
+        if (upgrade.button) upgrade.button->SetInteractable(true);
+        // A paused pulse counts as a tween, so a button frozen earlier in the scene stays still.
+        if (buttonObject && !tween::IsTweening(*buttonObject)) {
+            tween::Scale(buttonObject->transform(), kButtonPulseScale * upgrade.savedScale,
+                         kButtonPulseSeconds)
+                .SetEase(tween::Ease::InOutSine)
+                .SetLoops(-1, tween::LoopType::Yoyo);
+        }
+    } else {
+        freeze();
+    }
+    if (upgrade.levelText)
+        upgrade.levelText->SetText("Level " + NumberFormat::Integer(upgrade.level));
+    if (upgrade.priceText) upgrade.priceText->SetText(NumberFormat::Integer(price));
+    if (upgrade.showsPriceWhenBuyable) {
+        SetShown(upgrade.coin, true);
+        if (upgrade.priceText) SetShown(&upgrade.priceText->Object(), true);
+    }
+}
+
+void UpgradeManager::ComputeValues() {
+    const UpgradeConfig* cfg = Config();
+    if (!cfg) return;
+    _mainAddMemberValue = cfg->addMemberUpgradeIncreaseValue *
+                          static_cast<float>(SaveData::AddMemberUpgradeLevel() - 1);
+    _mainIncomeValue = cfg->incomeIncrease * static_cast<float>(SaveData::IncomeUpgradeLevel() - 1);
+}
+
+void UpgradeManager::SetText() {
+    platform::Text* text = moneyText.Get();
+    if (!text) return;
+    text->SetText(NumberFormat::General(SaveData::MoneyValue()));
+    if (!tween::IsTweening(text->Object())) {
+        tween::Scale(text->transform(), kTextPopScale * text->transform().localScale(),
+                     kTextPopSeconds)
+            .SetEase(tween::Ease::Linear)
+            .SetLoops(1, tween::LoopType::Yoyo);
+    }
+}
+
+// The button is interactable only while the balance covers the price, so the purchase itself
+// does not test it.
+void UpgradeManager::Purchase(const Upgrade& upgrade, int price) {
+    if (auto* haptics = General::HapticManager::instance()) haptics->MediumImpact();
+    SaveData::SetMoneyValue(SaveData::MoneyValue() - static_cast<float>(price));
+    upgrade.storeLevel(upgrade.level + 1);
+    SetButtonPriceAndInteractibility();
+    ComputeValues();
+    SetText();
+    if (auto* haptics = General::HapticManager::instance()) haptics->HeavyImpact();
+}
+
+void UpgradeManager::AddMemberUpgradeButtonFunc() {
+    Purchase(AddMember(), _addMemberUpgradePrice);
+}
+
+void UpgradeManager::IncomeUpgradeButtonFunc() {
+    Purchase(Income(), _incomeUpgradePrice);
+}
+
+void UpgradeManager::MoneyCollected(int _moneyCollectedValue) {
+    SaveData::SetMoneyValue(SaveData::MoneyValue() + static_cast<float>(_moneyCollectedValue));
+    SetText();
+}
