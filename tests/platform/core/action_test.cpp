@@ -147,9 +147,10 @@ TEST_F(ActionComponentTest, ListenerThatDestroysAnotherDuringARaiseSkipsIt) {
     Receiver& killer = engine.scene().CreateObject("Killer").AddComponent<Receiver>(&log);
     Receiver& victim = engine.scene().CreateObject("Victim").AddComponent<Receiver>(&log);
     Receiver& bystander = engine.scene().CreateObject("By").AddComponent<Receiver>(&log);
+    Handle<Receiver> target(&victim);
     action.Add(&killer, [&](int) {
         log += "K";
-        engine.scene().Destroy(victim.Object());
+        if (Receiver* v = target.Get()) engine.scene().Destroy(v->Object());
     });
     action.Add(&victim, &Receiver::OnValue);
     action.Add(&bystander, &Receiver::OnValue);
