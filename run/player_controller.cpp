@@ -1,0 +1,227 @@
+#include "run/player_controller.h"
+
+#include <algorithm>
+
+#include "economy/incremental_manager.h"
+#include "feedback/haptic_manager.h"
+#include "frame/game_config_behaviour.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/render/particle_effect.h"
+#include "platform/tween/tween.h"
+#include "run/formation_controller.h"
+#include "run/game_manager.h"
+#include "run/player_movement_controller.h"
+#include "run/stickman_controller.h"
+#include "stage/collect_tube_controller.h"
+#include "stage/fire_head_controller.h"
+#include "stage/stage2_controller.h"
+
+namespace tw = platform::tween;
+
+namespace {
+
+platform::Handle<PlayerController>& Slot() {
+    static platform::Handle<PlayerController> slot;
+    return slot;
+}
+
+const Reusable::Managers::GameConfig* Config() {
+    auto* holder = Reusable::Managers::GameConfigBehaviour::Instance();
+    return holder ? &holder->cfg : nullptr;
+}
+
+void SetActive(const platform::Handle<platform::SceneObject>& object, bool active) {
+    if (platform::SceneObject* o = object.Get()) o->SetActive(active);
+}
+
+// A stickman that has handed its place to its replacement leaves the crowd: it must not react
+// to the track any more (a death would free the slot its replacement now stands in).
+void DisableColliders(platform::SceneObject& object) {
+    for (platform::Collider* collider : object.GetComponentsInChildren<platform::Collider>(true)) {
+        collider->SetEnabled(false);
+    }
+}
+
+}  // namespace
+
+PlayerController* PlayerController::Instance() {
+    PlayerController* current = Slot().Get();
+    return (current && !current->IsDestroying()) ? current : nullptr;
+}
+
+void PlayerController::OnCreate() {
+    PlayerTouchDoorAction.Clear();
+    MovementAnimationAction.Clear();
+    PlayerController* current = Instance();
+    if (current && current != this) {
+        Object().scene().Destroy(Object());
+        return;
+    }
+    Slot() = this;
+}
+
+void PlayerController::OnStart() {
+    StartRoutine(StartSequence());
+}
+
+void PlayerController::OnDestroy() {
+    if (subscribed_) GameManager::GameStartAction.Remove(this, &PlayerController::StartAttack);
+}
+
+platform::Routine PlayerController::StartSequence() {
+    co_await platform::WaitSeconds{0.05f};
+    SetFirstStickman();
+    GameManager::GameStartAction.Add(this, &PlayerController::StartAttack);
+    subscribed_ = true;
+}
+
+void PlayerController::SetFirstStickman() {
+    FormationController* formation = formationController.Get();
+    if (StickmanController* old = firstStickman_.Get()) {
+        Object().scene().Destroy(old->Object());
+        if (formation)
+            formation->DeletePoint(old,
+                                   old->currentParent ? &old->currentParent->transform() : nullptr);
+    }
+    IncrementalManager* upgrades = IncrementalManager::instance();
+    const int level = upgrades ? upgrades->GetStickmanLevel() : 1;
+    engine().log().Info("IncrementalManager.instance.GetStickmanLevel(): {}", level);
+    if (stickmans.empty()) return;
+    const int index = std::clamp(std::min(level, static_cast<int>(stickmans.size())) - 1, 0,
+                                 static_cast<int>(stickmans.size()) - 1);
+    platform::SceneObject& copy = Object().scene().Instantiate(*stickmans[index]);
+    StickmanController* stickman = copy.GetComponent<StickmanController>();
+    firstStickman_ = stickman;
+    if (!stickman || !formation) return;
+    platform::Transform* slot = formation->GetPoint(stickman);
+    stickman->currentParent = slot ? &slot->Object() : nullptr;
+    if (!slot) return;
+    copy.transform().SetParent(slot, false);
+    copy.transform().SetLocalPosition(glm::vec3(0.0f));
+}
+
+void PlayerController::SetIncrementalMultiply(int index, float value) {
+    if (index == 0) {
+        fireRateMultiply_ += value;
+    } else if (index == -1) {
+        damageMultiply_ += value;
+    } else {
+        fireRangeMultiply_ += value;
+    }
+    PlayerTouchDoorAction.Invoke();
+}
+
+void PlayerController::ChangeStickmanType(StickmanController* oldStickman, int index) {
+    if (!oldStickman || index < 0 || index >= static_cast<int>(stickmans.size())) return;
+    platform::SceneObject& copy = Object().scene().Instantiate(*stickmans[index]);
+    StickmanController* fresh = copy.GetComponent<StickmanController>();
+    if (!fresh) return;
+    fresh->SetAttack(true);
+    platform::Transform* slot = oldStickman->transform().parent();
+    copy.transform().SetParent(slot, false);
+    copy.transform().SetLocalPosition(glm::vec3(0.0f));
+    if (FormationController* formation = formationController.Get()) {
+        formation->OverRidePoint(oldStickman, fresh);
+    }
+    if (platform::Transform* model = fresh->model()) model->SetLocalScale(glm::vec3(0.0f));
+    fresh->currentParent = slot ? &slot->Object() : nullptr;
+    if (platform::ParticleEffect* effect = fresh->changeParticle.Get()) effect->Play();
+
+    platform::SceneObject& old = oldStickman->Object();
+    DisableColliders(old);
+    platform::Handle<platform::SceneObject> oldHandle(&old);
+    tw::Sequence swap = tw::NewSequence(old);
+    if (platform::Transform* oldModel = oldStickman->model())
+        swap.Append(tw::Scale(*oldModel, 0.0f, 0.5f));
+    if (platform::Transform* newModel = fresh->model()) swap.Join(tw::Scale(*newModel, 1.0f, 0.5f));
+    swap.OnComplete([oldHandle] {
+        if (platform::SceneObject* o = oldHandle.Get()) o->scene().Destroy(*o);
+    });
+    if (General::HapticManager* haptics = General::HapticManager::instance())
+        haptics->HeavyImpact();
+}
+
+void PlayerController::StickmanEnterStage(CollectTubeController* tube) {
+    if (isStage_ || !tube) return;
+    collectTubeController_ = tube;
+    isStage_ = true;
+    const auto* cfg = Config();
+    const float t = cfg ? cfg->StickmanMoveFirePipeTime : 0.0f;
+    PlayerMovementController* movement = PlayerMovementController::Instance();
+    if (movement) {
+        movement->SetStageSpeedMultiply(0.0f);
+        movement->SetStageDragSensMultiply(cfg ? cfg->StageDragSensMultiply : 1.0f);
+    }
+    FormationController* formation = formationController.Get();
+    StickmanController* leader = nullptr;
+    if (formation && !formation->activeStickmans.empty())
+        leader = formation->activeStickmans.front().Get();
+    if (leader) leader->MoveToFirePipe(t);
+    if (formation) {
+        for (const auto& member : formation->activeStickmans) {
+            if (StickmanController* s = member.Get()) s->InTheGang = false;
+        }
+    }
+    MoveStageObjects(t);
+    if (movement) movement->MoveZero(t);
+    MovementAnimationAction.Invoke(false);
+    currentFireHead_ = tube->FireHead;
+    if (FireHeadController* head = currentFireHead_.Get()) {
+        head->SetCollectTubeLbsValue(tube->currentLbs());
+        platform::SceneObject* anchor = leader ? leader->StickmanFireHeadReference.Get() : nullptr;
+        head->FirstHeadMoveToStickman(anchor ? &anchor->transform() : nullptr, 0.1f);
+    }
+    SetActive(cameraStage2, true);
+    if (movement) movement->SetCurrentClamp();
+}
+
+// Sequence A advances the crowd's movement object; sequence B brings the creator tubes in and
+// drops them.
+void PlayerController::MoveStageObjects(float t) {
+    const auto* cfg = Config();
+    const float a = cfg ? cfg->StageActionTime : 0.0f;
+    const float d = cfg ? cfg->StageActionDelayTime : 0.0f;
+    if (PlayerMovementController* movement = PlayerMovementController::Instance()) {
+        platform::Transform& rig = movement->transform();
+        tw::NewSequence(rig.Object())
+            .AppendInterval(t)
+            .Append(tw::MoveZ(rig, rig.position().z + 6.75f, a + d));
+    }
+    CollectTubeController* tube = collectTubeController_.Get();
+    Stage2Controller* stage = tube ? tube->stage2Controller.Get() : nullptr;
+    platform::SceneObject* tubes = stage ? stage->CreatorTubes.Get() : nullptr;
+    if (!tubes) return;
+    platform::Transform& row = tubes->transform();
+    tw::NewSequence(*tubes)
+        .AppendInterval(t + d)
+        .Append(tw::MoveZ(row, row.position().z + 6.75f, a))
+        .Append(tw::MoveY(row, -1.5f, 0.25f).SetEase(tw::Ease::InBack));
+}
+
+void PlayerController::StickmanExit() {
+    if (!isStage_) return;
+    isStage_ = false;
+    if (FireHeadController* head = currentFireHead_.Get()) head->FireHeadDrop();
+    PlayerMovementController* movement = PlayerMovementController::Instance();
+    if (movement) {
+        movement->SetStageSpeedMultiply(1.0f);
+        movement->SetStageDragSensMultiply(1.0f);
+    }
+    SetActive(cameraStage2, false);
+    if (movement) movement->StageChangeSmoothForClamp();
+    CollectTubeController* tube = collectTubeController_.Get();
+    if (Stage2Controller* stage = tube ? tube->stage2Controller.Get() : nullptr)
+        stage->CloseStage2();
+}
+
+void PlayerController::StickmanFinalEnter() {
+    SetActive(cameraFinal, true);
+    if (PlayerMovementController* movement = PlayerMovementController::Instance()) {
+        movement->SetCurrentClamp();
+    }
+}
+
+void PlayerController::StartAttack(bool isOpen) {
+    MovementAnimationAction.Invoke(isOpen);
+}
