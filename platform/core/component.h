@@ -24,12 +24,15 @@ struct RoutineId {
 /// overrides the ones it needs. Hooks are public only so that engine services can call them.
 ///
 /// Hook timing (one frame runs: start calls, fixed steps, input, updates, routines and delayed
-/// calls, tweens, late updates, deferred destruction, scene load):
+/// calls, tweens, late updates, deferred destruction, scene load; see Engine):
 /// - OnCreate: once, when the component exists on an object that is active in the hierarchy, or
 ///   at the object's first activation. Template and scene builds defer it until the whole build
-///   is set up, so fields set by the builder are visible.
+///   is set up, so fields set by the builder are visible; every object of the build is active
+///   before the first OnCreate runs, and OnCreate runs in creation order (objects in the order
+///   they were made, components in the order they were added).
 /// - OnEnable / OnDisable: at every change of the effective enabled state (enabled flag and
-///   object active in the hierarchy), OnEnable right after OnCreate.
+///   object active in the hierarchy), OnEnable right after OnCreate. SetActive changes the
+///   state of the whole subtree first and then runs the hooks.
 /// - OnStart: once, at the start of the next frame after the component first became enabled,
 ///   before its first OnUpdate.
 /// - OnUpdate: every frame; OnFixedUpdate: every fixed physics step, before the physics world
@@ -40,8 +43,8 @@ struct RoutineId {
 /// - OnSettingsChanged: only when a developer tool changes a designer setting; never in play.
 /// - Contact hooks: after each physics step, see the physics world. Pool hooks: on spawn and
 ///   despawn by the object pool.
-/// Components created during a phase get their per-frame calls from the next frame; components
-/// marked for destruction get no further calls.
+/// Components created during a phase get their per-frame calls (OnStart first) from the next
+/// frame; components marked for destruction get no further calls, listeners included.
 class Component : public Tracked {
 public:
     Component() = default;

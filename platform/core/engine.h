@@ -52,10 +52,13 @@ struct EngineOptions {
 /// The engine: owns the scene, time, input, routines, delayed calls, random, log, preference
 /// store and services, and runs frames.
 ///
-/// One frame, in order: (1) OnStart of newly enabled components; (2) zero or more fixed steps,
-/// each OnFixedUpdate then the systems' physics step with contact delivery; (3) input for the
-/// frame, then the systems' input hook; (4) OnUpdate; (5) routines and delayed calls that are
-/// due; (6) tweens; (7) OnLateUpdate; (8) deferred destruction; (9) a requested scene load.
+/// One frame, in order: (1) OnStart of newly enabled components; (2) zero or more fixed steps
+/// (game time of the frame over the fixed step, after the frame cap), each OnFixedUpdate then
+/// the systems' physics step with contact delivery; (3) input for the frame, then the systems'
+/// input hook; (4) OnUpdate; (5) routines that are due, then delayed calls that are due;
+/// (6) the systems' tween hook; (7) OnLateUpdate; (8) deferred destruction (OnDisable and
+/// OnDestroy), then the systems' end-of-frame hook; (9) a requested scene load. Components run
+/// in creation order within each phase.
 ///
 /// The engine under construction becomes Engine::Current(), the documented process singleton
 /// through which components reach their services; only one engine lives at a time.

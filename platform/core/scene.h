@@ -18,8 +18,9 @@ class Engine;
 /// Owns the objects of the loaded scene, in creation order, and runs their lifecycle.
 ///
 /// Destruction is deferred: Destroy marks an object (with its children and components) at once,
-/// so it gets no further calls, and the end of the frame runs OnDisable and OnDestroy on it and
-/// frees it. Handles to it read as empty from then on.
+/// so it gets no further calls and finds skip it, and the end of the frame runs OnDisable and
+/// OnDestroy on it and frees it. Handles to it read as empty from then on. An object moved
+/// under one being destroyed goes with it; one moved out of it after the Destroy goes anyway.
 class Scene {
 public:
     explicit Scene(Engine& engine);
@@ -52,7 +53,7 @@ public:
     SceneObject* FindWithTag(std::string_view tag) const;
     /// Every active object with this tag, in creation order.
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
-    /// First active object with this name, or nullptr.
+    /// First active object with this name, in creation order, or nullptr.
     SceneObject* Find(std::string_view name) const;
     /// First component of type T in the scene, in creation order.
     template <class T>

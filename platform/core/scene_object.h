@@ -51,7 +51,8 @@ public:
     /// True once Destroy was called on this object or an ancestor.
     bool IsDestroying() const { return destroyPending_; }
 
-    /// Adds a component; on an active object OnCreate and OnEnable run at once (outside builds).
+    /// Adds a component; on an active object OnCreate and OnEnable run at once (outside builds),
+    /// on an object being destroyed it goes with the object without any hook.
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
@@ -87,14 +88,14 @@ public:
         }
         return nullptr;
     }
-    /// Every T on this object and its descendants, depth first.
+    /// Every T on this object and its descendants, depth first; inactive objects only if asked.
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         CollectInChildren(out, includeInactive);
         return out;
     }
-    /// First T on this object or its nearest ancestor that has one.
+    /// First T on this object or its nearest ancestor that has one (inactive ones included).
     template <class T>
     T* GetComponentInParent() const {
         for (const Transform* t = &transform_; t; t = t->parent()) {
