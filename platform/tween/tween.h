@@ -49,6 +49,10 @@ enum class RotateMode {
 ///
 /// Calls on a tween nested in a sequence (Pause, Play, Kill) act on the outermost sequence,
 /// since a sequence is one tween for kill and pause.
+///
+/// Tweens step once per frame after routines and delayed calls, in game time unless
+/// SetUpdate(true). A tween made inside a tween callback plays from the next frame, and a kill
+/// that is running does not take it.
 class Tween {
 public:
     /// An empty reference (inactive).
@@ -69,7 +73,7 @@ public:
 
     /// Called once when the tween starts playing, after its delay.
     Tween& OnStart(std::function<void()> fn);
-    /// Called after every step that changed the tween's value.
+    /// Called after every frame step in which the tween played (not while waiting or paused).
     Tween& OnUpdate(std::function<void()> fn);
     /// Called once when the tween reaches its end (also through Kill(true)); never for tweens
     /// without end unless they are completed by Kill(true).

@@ -30,6 +30,17 @@ glm::vec3 Deviate(const glm::vec3& dir, float maxDegrees, Random& random) {
     return glm::angleAxis(angle, glm::normalize(axis)) * dir;
 }
 
+// Splits a sequence's body time into a leg number and the time within that leg.
+void LegOf(float body, float length, long long legCount, long long& leg, float& within) {
+    leg = static_cast<long long>(std::floor(body / length));
+    if (legCount >= 0 && leg >= legCount) {
+        leg = legCount - 1;
+        within = length;
+    } else {
+        within = body - static_cast<float>(leg) * length;
+    }
+}
+
 }  // namespace
 
 TweenSystem::TweenSystem(Engine& engine) : engine_(&engine) {
@@ -210,6 +221,13 @@ bool TweenSystem::Goto(std::uint32_t index, float position) {
         Render(r, body, done);
     }
     r.lastBody = body;
+    if (!Notify(index, generation, done)) return false;
+    r.busy = false;
+    return done;
+}
+
+bool TweenSystem::Notify(std::uint32_t index, std::uint32_t generation, bool done) {
+    Record& r = records_[index];
     if (r.onUpdate) {
         r.onUpdate();
         if (!Alive(index, generation)) return false;
@@ -223,8 +241,7 @@ bool TweenSystem::Goto(std::uint32_t index, float position) {
             if (!Alive(index, generation)) return false;
         }
     }
-    r.busy = false;
-    return done;
+    return true;
 }
 
 void TweenSystem::Start(Record& r) {
@@ -363,22 +380,15 @@ void TweenSystem::AdvanceSequence(std::uint32_t index, float fromBody, float toB
         if (fromBody < 0.0f) SequenceSpan(index, -1.0f, 0.0f, true, true);
         return;
     }
+    // A leg is one pass over the timeline: every cycle of a Restart sequence, and each half of
+    // a Yoyo cycle (odd legs run backwards).
     const long long legCount = s.loops < 0 ? -1 : static_cast<long long>(s.loops) * (yoyo ? 2 : 1);
-    auto legOf = [&](float body, long long& leg, float& within) {
-        leg = static_cast<long long>(std::floor(body / length));
-        if (legCount >= 0 && leg >= legCount) {
-            leg = legCount - 1;
-            within = length;
-        } else {
-            within = body - static_cast<float>(leg) * length;
-        }
-    };
     long long fromLeg = 0;
     float fromWithin = -1.0f;
-    if (fromBody >= 0.0f) legOf(fromBody, fromLeg, fromWithin);
+    if (fromBody >= 0.0f) LegOf(fromBody, length, legCount, fromLeg, fromWithin);
     long long toLeg = 0;
     float toWithin = 0.0f;
-    legOf(toBody, toLeg, toWithin);
+    LegOf(toBody, length, legCount, toLeg, toWithin);
     for (long long leg = fromLeg; leg <= toLeg; ++leg) {
         const bool forward = !(yoyo && leg % 2 == 1);
         const float end = leg == toLeg ? toWithin : length;

@@ -143,6 +143,7 @@ private:
     static float Span(const Record& r);
 
     bool Goto(std::uint32_t index, float position);
+    bool Notify(std::uint32_t index, std::uint32_t generation, bool done);
     void Start(Record& r);
     void Render(Record& r, float body, bool done);
     void Apply(Record& r, float eased);

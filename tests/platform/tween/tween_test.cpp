@@ -388,6 +388,28 @@ TEST_F(TweenTest, LoopingSequencesReplayTheirStepsAndCallbacks) {
     }
 }
 
+TEST_F(TweenTest, NestedSequencePlaysAsOneStep) {
+    int calls = 0, done = 0;
+    Sequence inner = NewSequence(obj);
+    inner.Append(MoveX(tr, 1.0f, 0.5f).SetEase(Ease::Linear)).AppendCallback([&] { ++calls; });
+    Sequence outer = NewSequence(obj);
+    outer.Append(inner).Append(MoveY(tr, 1.0f, 0.5f).SetEase(Ease::Linear)).OnComplete([&] {
+        ++done;
+    });
+    EXPECT_FLOAT_EQ(outer.Duration(), 1.0f);
+    RunUntil(0.75f);
+    ExpectVec(tr.position(), {1, 0.5f, 0});
+    EXPECT_EQ(calls, 1);
+    inner.Pause();  // acts on the outer sequence
+    EXPECT_FALSE(outer.IsPlaying());
+    Frames(30);
+    ExpectVec(tr.position(), {1, 0.5f, 0});
+    outer.Play();
+    RunUntil(1.6f);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(inner.IsActive());
+}
+
 TEST_F(TweenTest, SequenceRejectsStepsThatAreAlreadyPlayingOrPlaced) {
     SceneObject& b = Make("b");
     Tween started = Scale(b.transform(), 2.0f, 1.0f);
