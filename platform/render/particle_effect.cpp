@@ -60,12 +60,25 @@ void ParticleEffect::ApplySelf(Op op) {
     }
 }
 
+namespace {
+
+// Whole particles in a running sum, tolerant of the float steps that built it.
+int WholeParticles(double count) {
+    return static_cast<int>(std::floor(count + 1e-6));
+}
+
+}  // namespace
+
+int ParticleEffect::emittedCount() const {
+    return WholeParticles(emitted_);
+}
+
 int ParticleEffect::particleCount() const {
     const double perLifetime = static_cast<double>(emissionRate_) * startLifetime_;
-    if (playing_) return static_cast<int>(std::min(sinceClear_, perLifetime));
+    if (playing_) return WholeParticles(std::min(sinceClear_, perLifetime));
     if (sinceStop_ >= startLifetime_) return 0;
     const double left = static_cast<double>(emissionRate_) * (startLifetime_ - sinceStop_);
-    return static_cast<int>(std::min(sinceClear_, left));
+    return WholeParticles(std::min(sinceClear_, left));
 }
 
 void ParticleEffect::OnEnable() {
@@ -87,18 +100,21 @@ void ParticleEffect::Advance(float dt) {
         sinceStop_ += dt;
         return;
     }
-    float emitting = dt;
-    time_ += dt;
-    if (time_ >= duration_) {
-        if (loop_ && duration_ > 0.0f) {
-            time_ = std::fmod(time_, duration_);
-        } else {
-            // The part of the frame past the end emits nothing.
-            emitting = std::max(0.0f, dt - (time_ - duration_));
-            time_ = duration_;
-            playing_ = false;
-            sinceStop_ = dt - emitting;
-        }
+    // Emission follows the clock's own steps so that a whole play adds up to exactly
+    // rate x duration however the frames fall.
+    const float before = time_;
+    const float after = time_ + dt;
+    double emitting = static_cast<double>(after) - before;
+    if (after < duration_) {
+        time_ = after;
+    } else if (loop_ && duration_ > 0.0f) {
+        time_ = std::fmod(after, duration_);
+    } else {
+        // The part of the frame past the end emits nothing.
+        emitting = std::max(0.0, static_cast<double>(duration_) - before);
+        time_ = duration_;
+        playing_ = false;
+        sinceStop_ = after - duration_;
     }
     const double count = static_cast<double>(emissionRate_) * emitting;
     emitted_ += count;

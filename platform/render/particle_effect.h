@@ -50,7 +50,7 @@ public:
     /// Times the effect was started by Play or play-on-awake.
     int playCount() const { return playCount_; }
     /// Particles emitted since the effect was last started.
-    int emittedCount() const { return static_cast<int>(emitted_); }
+    int emittedCount() const;
     /// Particles out now (emitted within the last lifetime and not cleared).
     int particleCount() const;
 
