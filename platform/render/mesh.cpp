@@ -1,5 +1,6 @@
 #include "platform/render/mesh.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace platform {
@@ -98,10 +99,19 @@ MeshRef Mesh::Combine(std::span<const CombineInstance> parts) {
         if (!p.mesh) continue;
         const Mesh& m = *p.mesh;
         const auto base = static_cast<std::uint32_t>(out->vertices_.size());
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(p.transform)));
+        // Normals need the inverse transpose; a flattening matrix has none, so keep its
+        // rotation part and let the normalisation below sort out the length.
+        const glm::mat3 linear(p.transform);
+        const glm::mat3 normalMatrix = std::abs(glm::determinant(linear)) > 1e-12f
+                                           ? glm::transpose(glm::inverse(linear))
+                                           : linear;
         for (std::size_t i = 0; i < m.vertices_.size(); ++i) {
             out->vertices_.push_back(glm::vec3(p.transform * glm::vec4(m.vertices_[i], 1.0f)));
-            if (allNormals) out->normals_.push_back(glm::normalize(normalMatrix * m.normals_[i]));
+            if (allNormals) {
+                const glm::vec3 n = normalMatrix * m.normals_[i];
+                const float len = glm::length(n);
+                out->normals_.push_back(len > 1e-12f ? n / len : glm::vec3(0, 1, 0));
+            }
             if (anyUV) out->uv_.push_back(m.uv_.empty() ? glm::vec2(0.0f) : m.uv_[i]);
         }
         for (std::uint32_t index : m.triangles_) out->triangles_.push_back(base + index);

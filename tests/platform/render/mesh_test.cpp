@@ -87,6 +87,13 @@ TEST(Mesh, CombineMovesPartsAndOffsetsTheirIndices) {
     ExpectVecNear(combined->bounds().min(), {0, 0, 0});
     ExpectVecNear(combined->bounds().max(), {10, 2, 0});
 
+    // A flattening matrix still gives finite, unit normals.
+    const std::vector<CombineInstance> flat = {{tri, glm::scale(glm::mat4(1), glm::vec3(1, 0, 1))}};
+    MeshRef flattened = Mesh::Combine(flat);
+    for (const glm::vec3& n : flattened->normals()) {
+        EXPECT_NEAR(glm::length(n), 1.0f, 1e-5f);
+    }
+
     MeshRef empty = Mesh::Combine({});
     EXPECT_EQ(empty->vertexCount(), 0);
     EXPECT_EQ(empty->bounds().size(), glm::vec3(0.0f));
