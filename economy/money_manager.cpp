@@ -57,16 +57,21 @@ void MoneyManager::SetCurrentMoney(float value) {
     GameData::SaveData::SetMoneyValue(value);
 }
 
-void MoneyManager::IncreaseMoney(float value) {
-    currentMoney += value;
+// Each change starts from the stored balance: MoneyCollected and the upgrade panel write the
+// store behind the field's back, and storing a stale field would undo what they wrote (money
+// spent on the panel would come back at the end of the run).
+void MoneyManager::ChangeMoney(float delta) {
+    currentMoney = GetCurrentMoney() + delta;
     SetCurrentMoney(currentMoney);
     UpdateCurrentMoney();
 }
 
+void MoneyManager::IncreaseMoney(float value) {
+    ChangeMoney(value);
+}
+
 void MoneyManager::DecreaseMoney(float value) {
-    currentMoney -= value;
-    SetCurrentMoney(currentMoney);
-    UpdateCurrentMoney();
+    ChangeMoney(-value);
 }
 
 void MoneyManager::MoneyCollected(int _moneyCollectedValue) {
@@ -91,9 +96,7 @@ void MoneyManager::ScaleUpMoneyUI() {
 }
 
 void MoneyManager::MoneyCheat() {
-    currentMoney += kCheatAmount;
-    SetCurrentMoney(currentMoney);
-    UpdateCurrentMoney();
+    ChangeMoney(kCheatAmount);
     if (IncrementalManager* incremental = IncrementalManager::instance()) {
         incremental->CheckAffordability();
     }

@@ -12,6 +12,8 @@ class Text;
 
 /// Owns the player's money during play: the in-memory balance, mirrored into the stored balance
 /// (GameData::SaveData::MoneyValue) on every change, and the balance text in its short form.
+/// After IncreaseMoney, DecreaseMoney and MoneyCheat the field equals the stored balance; writes
+/// of the store alone (MoneyCollected, the upgrade panel) leave the field behind until then.
 /// Money is a 32-bit float throughout, so amounts above 16,777,216 lose their units digit.
 class MoneyManager : public platform::Component {
 public:
@@ -29,9 +31,9 @@ public:
     float GetCurrentMoney() const;
     /// Writes the stored balance only; the field and the text are left alone.
     void SetCurrentMoney(float value);
-    /// Adds to the field, stores the field and refreshes the text.
+    /// Adds to the balance (field and store alike) and refreshes the text.
     void IncreaseMoney(float value);
-    /// Subtracts from the field (a negative result is allowed), stores it and refreshes the text.
+    /// Subtracts from the balance (a negative result is allowed) and refreshes the text.
     void DecreaseMoney(float value);
     /// Adds to the stored balance only; the field and the text lag until the next refresh.
     void MoneyCollected(int _moneyCollectedValue);
@@ -56,5 +58,6 @@ public:
     void OnUpdate() override;
 
 private:
+    void ChangeMoney(float delta);
     static platform::Handle<MoneyManager>& Slot();
 };

@@ -198,9 +198,14 @@ void UpgradeManager::SetText() {
     }
 }
 
-// The button is interactable only while the balance covers the price, so the purchase itself
-// does not test it.
+// The button is interactable only while the balance covers the price, but the balance can fall
+// behind the button's back (the other upgrade row spends from the same store), so a click that
+// is no longer covered only refreshes the buttons instead of running the balance below zero.
 void UpgradeManager::Purchase(const Upgrade& upgrade, int price) {
+    if (SaveData::MoneyValue() < static_cast<float>(price)) {
+        SetButtonPriceAndInteractibility();
+        return;
+    }
     if (auto* haptics = General::HapticManager::instance()) haptics->MediumImpact();
     SaveData::SetMoneyValue(SaveData::MoneyValue() - static_cast<float>(price));
     upgrade.storeLevel(upgrade.level + 1);

@@ -114,9 +114,20 @@ TEST_F(MoneyManagerTest, MoneyCollectedMovesOnlyTheStore) {
     EXPECT_EQ(SaveData::MoneyValue(), 5.0f);
     EXPECT_EQ(money.currentMoney, 200.0f);
     EXPECT_EQ(text_->text(), "300");
-    // The lagging field wins at the next change: the store follows the field.
+    // The next change starts from the store, so what was written behind the field is kept.
     money.IncreaseMoney(1.0f);
-    EXPECT_EQ(SaveData::MoneyValue(), 201.0f);
+    EXPECT_EQ(SaveData::MoneyValue(), 6.0f);
+    EXPECT_EQ(money.currentMoney, 6.0f);
+}
+
+TEST_F(MoneyManagerTest, MoneySpentOnTheUpgradePanelDoesNotComeBackWithTheNextEarning) {
+    MoneyManager& money = Build(500.0f);
+    Tick();
+    SaveData::SetMoneyValue(SaveData::MoneyValue() - 300.0f);  // the panel pays from the store
+    money.IncreaseMoney(7.5f);                                 // an end object pays out
+    EXPECT_EQ(SaveData::MoneyValue(), 207.5f);
+    EXPECT_EQ(money.currentMoney, 207.5f);
+    EXPECT_EQ(text_->text(), "207.5");
 }
 
 TEST_F(MoneyManagerTest, MoneyIsA32BitFloat) {

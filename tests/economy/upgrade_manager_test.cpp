@@ -260,6 +260,19 @@ TEST_F(UpgradePanelTest, PurchaseGivesMediumThenHeavyPulseAndLeavesZero) {
     EXPECT_FALSE(addMember_.button->interactable());
 }
 
+TEST_F(UpgradePanelTest, AClickTheBalanceNoLongerCoversOnlyRefreshesTheButtons) {
+    Build(100.0f);
+    Start();
+    EXPECT_TRUE(addMember_.button->interactable());
+    SaveData::SetMoneyValue(40.0f);  // spent elsewhere while the button still looks buyable
+    platform::HapticService::Shared().headless()->Clear();
+    EXPECT_TRUE(addMember_.button->Click());
+    EXPECT_EQ(SaveData::MoneyValue(), 40.0f);
+    EXPECT_EQ(SaveData::AddMemberUpgradeLevel(), 1);
+    EXPECT_FALSE(addMember_.button->interactable());
+    EXPECT_TRUE(Pulses().empty());
+}
+
 TEST_F(UpgradePanelTest, MoneyCollectedAddsToTheStoreAndPopsTheText) {
     Build(10.0f);
     Start();
