@@ -71,7 +71,8 @@ struct Proxy {
     bool active = false;
     bool trigger = false;
     bool dirty = false;
-    bool queued = false;  // in the dirty list
+    bool queued = false;     // in the dirty list
+    bool btInWorld = false;  // `bt` is in the Bullet world (touching, or parked)
 };
 
 // One registered rigid body. A dynamic body owns a Bullet body whose compound shape holds the
@@ -168,6 +169,7 @@ struct PhysicsWorld::Impl {
     void Detach(int slot);
     void Attach(int slot, int bodySlot);
     void BuildShape(Proxy& p);
+    void Park(Proxy& p, int slot);
     void RebuildBody(int bodySlot);
     void ApplyBodyProps(BodySlot& b);
 
@@ -207,7 +209,7 @@ PhysicsWorld::Impl::~Impl() {
         if (b.inWorld) bt.removeRigidBody(b.bt.get());
     }
     for (auto& p : proxies) {
-        if (p.kind == ProxyKind::Own) bt.removeCollisionObject(p.bt.get());
+        if (p.btInWorld) bt.removeCollisionObject(p.bt.get());
     }
 }
 
@@ -452,7 +454,7 @@ void PhysicsWorld::Impl::Sync() {
 void PhysicsWorld::Impl::Detach(int slot) {
     Proxy& p = proxies[static_cast<std::size_t>(slot)];
     if (p.kind == ProxyKind::Own) {
-        bt.removeCollisionObject(p.bt.get());
+        Park(p, slot);
     } else if (p.kind == ProxyKind::Child && p.bodySlot >= 0) {
         BodySlot& b = bodies[static_cast<std::size_t>(p.bodySlot)];
         std::erase(b.children, slot);
@@ -517,7 +519,29 @@ void PhysicsWorld::Impl::Attach(int slot, int bodySlot) {
     p.bt->forceActivationState(DISABLE_DEACTIVATION);
     p.bt->setWorldTransform(ToBt(p.pos, p.rot));
     p.bt->setInterpolationWorldTransform(p.bt->getWorldTransform());
-    bt.addCollisionObject(p.bt.get());
+    if (p.btInWorld) {
+        bt.updateSingleAabb(p.bt.get());  // a jump in the broadphase: finds its pairs at once
+    } else {
+        bt.addCollisionObject(p.bt.get());
+        p.btInWorld = true;
+    }
+}
+
+// Leaving colliders are parked rather than removed: the pool switches projectiles on and off
+// all the time, and adding an object to Bullet's broadphase allocates. A parked object has no
+// pairs, never gets new ones (the filter rejects it) and sits far from everything else.
+void PhysicsWorld::Impl::Park(Proxy& p, int slot) {
+    btBroadphaseProxy* handle = p.bt->getBroadphaseHandle();
+    broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(handle,
+                                                                                &dispatcher);
+    p.bt->setUserIndex(-1);
+    btTransform far;
+    far.setIdentity();
+    far.setOrigin(btVector3(btScalar(1e5) + btScalar(10 * slot), btScalar(-1e5), 0));
+    p.bt->setWorldTransform(far);
+    // It stays active on purpose: Bullet's broadphase moves objects whose bounds stop being
+    // updated into a second tree, and each move there and back costs an allocation.
+    bt.updateSingleAabb(p.bt.get());
 }
 
 // Puts a dynamic body's solid colliders into one compound shape and the body into the world.
