@@ -49,9 +49,10 @@ protected:
     Scene& scene() { return engine.scene(); }
     ObjectPool& pool() { return engine.GetOrAddSystem<ObjectPool>(); }
 
-    Engine engine;
+    // Declared before the engine: its teardown hooks still write to them.
     Events events;
     int builds = 0;
+    Engine engine;
     Template projectile;
 };
 
