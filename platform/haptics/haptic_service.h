@@ -42,6 +42,7 @@ public:
 class HeadlessHapticBackend : public HapticBackend {
 public:
     explicit HeadlessHapticBackend(std::size_t capacity = 4096) : capacity_(capacity) {}
+    /// Records the pulse.
     void Play(const HapticPulse& pulse) override;
     /// Recorded pulses, oldest first.
     const std::vector<HapticPulse>& pulses() const { return pulses_; }

@@ -50,6 +50,7 @@ public:
     /// Number of live despawned copies of the template waiting for reuse.
     int AvailableCount(const Template& tmpl) const;
 
+    /// Forgets every copy: they went with the scene.
     void OnSceneUnloaded() override;
 
 private:

@@ -21,7 +21,7 @@ public:
     /// Draw and press order among canvases; higher is on top.
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
-    /// Screen size, in canvas units, that the layout was designed for (portrait 1080x1920).
+    /// Screen size, in canvas units, that the layout was made for (portrait 1080x1920).
     glm::vec2 referenceResolution() const { return referenceResolution_; }
     void SetReferenceResolution(glm::vec2 size) { referenceResolution_ = size; }
     /// 0 scales by the width ratio, 1 by the height ratio, values between blend the two.
@@ -33,7 +33,9 @@ public:
     /// Size of the whole canvas in canvas units (the screen size divided by the scale factor).
     glm::vec2 canvasSize() const;
 
+    /// Joins press routing.
     void OnEnable() override;
+    /// Leaves press routing.
     void OnDisable() override;
 
 private:

@@ -49,7 +49,9 @@ public:
     /// World position it rises from.
     glm::vec3 startPosition() const { return start_; }
 
+    /// Takes the start position and the alphas of its graphics.
     void OnCreate() override;
+    /// Rises, fades, and removes the object once the lifetime is over.
     void OnUpdate() override;
 
 private:

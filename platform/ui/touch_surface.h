@@ -22,7 +22,9 @@ public:
     /// True between a press that the surface took and its release.
     bool pressed() const { return pressed_; }
 
+    /// Starts receiving presses.
     void OnEnable() override;
+    /// Stops receiving presses and forgets a held one.
     void OnDisable() override;
 
     /// UiSystem: delivers a press.

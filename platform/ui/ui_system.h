@@ -22,7 +22,9 @@ class UiSystem : public EngineSystem {
 public:
     explicit UiSystem(Engine& engine);
 
+    /// Routes this frame's press, release and drag.
     void OnInput() override;
+    /// Forgets the unloaded scene's elements and any held press.
     void OnSceneUnloaded() override;
 
     /// Canvas: starts taking part in press routing.
