@@ -1,0 +1,110 @@
+#include "content/templates/economy_templates.h"
+
+#include <glm/glm.hpp>
+#include <string>
+
+#include "economy/money_manager.h"
+#include "economy/upgrade_manager.h"
+#include "feedback/haptic.h"
+#include "feedback/haptic_manager.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace content {
+namespace {
+
+// A UI child placed at `position` (canvas units from the parent's centre) with a size.
+platform::SceneObject& UiChild(platform::SceneObject& parent, const std::string& name,
+                               glm::vec2 position, glm::vec2 size) {
+    auto& child = parent.scene().CreateObject(name, &parent.transform());
+    auto& rect = child.AddComponent<platform::RectTransform>();
+    rect.SetAnchors({0.5f, 0.5f});
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
+    return child;
+}
+
+platform::Text& TextChild(platform::SceneObject& parent, const std::string& name,
+                          glm::vec2 position, glm::vec2 size, float fontSize) {
+    auto& text = UiChild(parent, name, position, size).AddComponent<platform::Text>();
+    text.SetFontSize(fontSize);
+    return text;
+}
+
+platform::SceneObject& CoinChild(platform::SceneObject& parent, glm::vec2 position) {
+    auto& coin = UiChild(parent, "Coin", position, {48.0f, 48.0f});
+    auto& image = coin.AddComponent<platform::Image>();
+    image.SetSprite("coin");
+    image.SetRaycastTarget(false);
+    return coin;
+}
+
+// The widgets of one upgrade button, as the manager's fields take them.
+struct UpgradeButtonParts {
+    platform::Button* button;
+    platform::Text* level;
+    platform::Text* price;
+    platform::SceneObject* coin;
+};
+
+UpgradeButtonParts UpgradeButton(platform::SceneObject& panel, const std::string& name,
+                                 const std::string& caption, float x) {
+    auto& object = UiChild(panel, name, {x, 0.0f}, {300.0f, 360.0f});
+    object.AddComponent<platform::Image>().SetSprite("upgrade_button");
+    UpgradeButtonParts parts{};
+    parts.button = &object.AddComponent<platform::Button>();
+    TextChild(object, "Title", {0.0f, 120.0f}, {280.0f, 60.0f}, 40.0f).SetText(caption);
+    parts.level = &TextChild(object, "LevelText", {0.0f, 40.0f}, {280.0f, 60.0f}, 36.0f);
+    parts.price = &TextChild(object, "PriceText", {30.0f, -110.0f}, {200.0f, 60.0f}, 40.0f);
+    parts.coin = &CoinChild(object, {-90.0f, -110.0f});
+    return parts;
+}
+
+void BuildUpgradePanel(platform::SceneObject& root) {
+    auto& manager = root.AddComponent<UpgradeManager>();
+    auto& panel = UiChild(root, "UpgradePanel", {0.0f, -600.0f}, {900.0f, 500.0f});
+    manager.upgradePanel = &panel;
+    manager.moneyText = &TextChild(panel, "MoneyText", {0.0f, 220.0f}, {400.0f, 70.0f}, 48.0f);
+    const UpgradeButtonParts add = UpgradeButton(panel, "AddMemberButton", "Add Member", -180.0f);
+    const UpgradeButtonParts income = UpgradeButton(panel, "IncomeButton", "Income", 180.0f);
+    manager.addMemberButton = add.button;
+    manager.addMemberUpgradeLevelText = add.level;
+    manager.addMemberUpgradePriceText = add.price;
+    manager.addMemberMoneyImage = add.coin;
+    manager.incomeUpgradeButton = income.button;
+    manager.incomeUpgradeLevelText = income.level;
+    manager.incomeUpgradePriceText = income.price;
+    manager.incomeMoneyImage = income.coin;
+    add.button->onClick.Add(&manager, &UpgradeManager::AddMemberUpgradeButtonFunc);
+    income.button->onClick.Add(&manager, &UpgradeManager::IncomeUpgradeButtonFunc);
+}
+
+}  // namespace
+
+platform::TemplateRef HapticsTemplate(float continuousInterval) {
+    return platform::MakeTemplate("Haptics", [continuousInterval](platform::SceneObject& root) {
+        root.AddComponent<Reusable::Singleton::Haptic>();
+        root.AddComponent<General::HapticManager>().mainTime = continuousInterval;
+    });
+}
+
+platform::TemplateRef MoneyCounterTemplate() {
+    return platform::MakeTemplate("MoneyCounter", [](platform::SceneObject& root) {
+        auto& manager = root.AddComponent<MoneyManager>();
+        auto& panel = UiChild(root, "MoneyPanel", {300.0f, 860.0f}, {320.0f, 90.0f});
+        panel.AddComponent<platform::Image>().SetRaycastTarget(false);
+        CoinChild(panel, {-120.0f, 0.0f});
+        manager.moneyUIPanel = &panel;
+        manager.moneyText = &TextChild(panel, "MoneyText", {30.0f, 0.0f}, {220.0f, 80.0f}, 48.0f);
+    });
+}
+
+platform::TemplateRef UpgradePanelTemplate() {
+    return platform::MakeTemplate("UpgradePanelRoot", BuildUpgradePanel);
+}
+
+}  // namespace content
