@@ -242,6 +242,7 @@ void Scene::TearDown(SceneObject& o) {
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
         engine_->routines().StopAll(c);
+        engine_->timers().CancelAll(&c);  // drop them now, not when they fall due
         if (c.enabledNotified_) {
             c.enabledNotified_ = false;
             c.OnDisable();
@@ -261,6 +262,7 @@ void Scene::TearDown(SceneObject& o) {
 void Scene::TearDown(Component& c) {
     if (!c.LifeToken()->alive) return;
     engine_->routines().StopAll(c);
+    engine_->timers().CancelAll(&c);
     if (c.enabledNotified_) {
         c.enabledNotified_ = false;
         c.OnDisable();
@@ -328,10 +330,17 @@ void Scene::FreeDestroyedComponents() {
 }
 
 void Scene::Unload() {
-    for (auto& o : objects_) {
-        if (!o->transform().parent() && !o->persistent_) MarkDestroy(*o);
+    // Objects made by teardown hooks belong to the old scene too; a few rounds at most.
+    for (int round = 0; round < 8; ++round) {
+        bool any = false;
+        for (auto& o : objects_) {
+            if (o->transform().parent() || o->persistent_ || o->destroyPending_) continue;
+            MarkDestroy(*o);
+            any = true;
+        }
+        if (!any) break;
+        FlushDestroyed();
     }
-    FlushDestroyed();
 }
 
 void Scene::DestroyAll() {

@@ -143,6 +143,16 @@ TEST_F(SceneLoadTest, LoadOutsideAFrameIsImmediate) {
     EXPECT_EQ(scene().FindObjectsOfType<Probe>().size(), 3u);
 }
 
+TEST_F(SceneLoadTest, ObjectsMadeByTeardownHooksDoNotSurviveTheLoad) {
+    MakeProbe(scene(), trace, "Old").On(Hook::Destroy, [this](Probe& p) {
+        MakeProbe(p.Object().scene(), trace, "Effect");
+    });
+    engine.LoadScene("Level");
+    EXPECT_EQ(trace.Count("Effect.Destroy"), 1);
+    EXPECT_EQ(scene().objects().size(), 1u);
+    EXPECT_EQ(scene().objects()[0]->name(), "Level");
+}
+
 TEST_F(SceneLoadTest, LoadDuringAFrameWaitsForItsEnd) {
     Probe& p = MakeProbe(scene(), trace, "P");
     p.On(Hook::Update, [](Probe& self) { self.engine().LoadScene("Level"); });

@@ -252,6 +252,8 @@ TEST_F(TimeTest, DelayedCallOfDestroyedComponentNeverFires) {
     other.Invoke("later", 0.5f, [&] { ++fired; });
     engine.scene().Destroy(other.Object());  // destroyed before the first call is due
     EXPECT_TRUE(other.IsInvoking("later"));  // still pending until its owner is gone
+    engine.Tick(0.02f);
+    EXPECT_EQ(engine.timers().pendingCount(), 0u);  // dropped with the owner, not kept till due
     engine.RunFrames(40, 0.02f);
     EXPECT_EQ(fired, 0);
 }
