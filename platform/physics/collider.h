@@ -37,7 +37,9 @@ enum class ColliderShape { Box, Sphere, Capsule };
 /// the next physics step.
 ///
 /// A collider belongs to the rigid body on its own object or, failing that, on its nearest
-/// ancestor; without one it is a plain collider that game code may move freely. Which pairs of
+/// ancestor; without one it is a plain collider that game code may move freely. The body is
+/// looked up when the collider or a body is switched on or off; a collider re-parented under
+/// another body while on keeps its old body until it is switched off and on. Which pairs of
 /// colliders report contacts is described on PhysicsWorld.
 class Collider : public Component {
 public:

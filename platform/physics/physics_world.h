@@ -31,8 +31,11 @@ class Rigidbody;
 /// - OnTriggerEnter when a pair with a trigger starts touching, OnTriggerStay every step while it
 ///   keeps touching, OnTriggerExit the first step it no longer does;
 /// - OnCollisionEnter when a pair of two non-trigger colliders starts touching.
-/// A small, fast collider is swept from where it was at the previous step to where it is now,
-/// so it enters a thin trigger it passed through within one step (and exits in the next step).
+/// A collider that moved since the previous step by more than half its smallest size is swept
+/// along the straight line between the two places, so a small, fast one enters a thin trigger
+/// it passed through within one step (and exits in the next step). To put a collider somewhere
+/// else without touching what lies between, switch it off, move it and switch it on again (as
+/// the object pool does).
 /// A collider that is disabled, deactivated or destroyed while touching leaves its pairs with an
 /// exit in the next step. When the other side has been destroyed meanwhile, the exit's
 /// Contact::other, otherObject and otherBody are nullptr (handlers of exits must check).
