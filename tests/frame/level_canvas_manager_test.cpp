@@ -5,8 +5,11 @@
 
 #include <string>
 
+#include "feedback/haptic.h"
+#include "feedback/haptic_manager.h"
 #include "frame/level_loader.h"
 #include "frame_fixture.h"
+#include "platform/haptics/haptic_service.h"
 
 namespace frame_testing {
 namespace {
@@ -184,6 +187,36 @@ TEST_F(LevelCanvasManagerTest, NextLevelLoadsTheSceneOfTheCounter) {
     level.manager->LoadNextLevel();
     Frames(1);
     EXPECT_EQ(engine.activeSceneName(), "L2");
+}
+
+TEST_F(LevelCanvasManagerTest, EndCanvasesComeWithTheirHapticPulse) {
+    struct Case {
+        std::function<void()> end;
+        platform::HapticFeedback pulse;
+        float seconds;
+    };
+    const Case cases[] = {
+        {[] { GameFlowActions::Instance()->LevelCompleted(Reusable::Managers::LevelType_1); },
+         platform::HapticFeedback::Success, 2.0f},
+        {[] { GameFlowActions::Instance()->LevelFailed(); }, platform::HapticFeedback::Failure,
+         1.0f},
+    };
+    auto* recorder = platform::HapticService::Shared().headless();
+    ASSERT_NE(recorder, nullptr);
+    for (const Case& c : cases) {
+        level = BuildLevel(scene());
+        Make<Reusable::Singleton::Haptic>(scene(), "Haptic");
+        Make<General::HapticManager>(scene(), "HapticManager");
+        Frames(1);
+        recorder->Clear();
+        c.end();
+        RunFor(c.seconds - 0.04f);
+        EXPECT_TRUE(recorder->pulses().empty());
+        RunFor(0.08f);
+        ASSERT_EQ(recorder->pulses().size(), 1u);
+        EXPECT_EQ(recorder->pulses()[0].kind, c.pulse);
+        scene().Unload();
+    }
 }
 
 }  // namespace
