@@ -54,6 +54,14 @@ void SaveData::SetHighScore(float value) {
     Store().SetFloat(kHighScoreKey, value);
 }
 
+float SaveData::HighScoreRoads() {
+    return Store().GetFloat(kHighScoreRoadsKey, 0.0f);
+}
+
+void SaveData::SetHighScoreRoads(float value) {
+    Store().SetFloat(kHighScoreRoadsKey, value);
+}
+
 float SaveData::MoneyValue() {
     return Store().GetFloat(kMoneyKey, 0.0f);
 }

@@ -16,8 +16,10 @@ class SaveData {
 public:
     SaveData() = delete;
 
-    /// Key of the best distance or road count.
+    /// Key of the best distance.
     static constexpr std::string_view kHighScoreKey = "highScore";
+    /// Key of the best number of end roads entered.
+    static constexpr std::string_view kHighScoreRoadsKey = "highScoreRoads";
     /// Key of the money balance.
     static constexpr std::string_view kMoneyKey = "money";
     /// Key of the add-member level of the upgrade panel.
@@ -31,6 +33,11 @@ public:
     static float HighScore();
     /// Stores the best result.
     static void SetHighScore(float value);
+
+    /// The stored best number of end roads entered in one run (0 when absent).
+    static float HighScoreRoads();
+    /// Stores the best number of end roads entered.
+    static void SetHighScoreRoads(float value);
 
     /// The stored money balance (0 when absent); a 32-bit float, never rounded.
     static float MoneyValue();
