@@ -47,8 +47,6 @@ void Engine::SetPrefs(std::unique_ptr<PreferenceStore> store) {
 }
 
 void Engine::Tick(float realSeconds) {
-    // Index loops over the systems: a hook may add a system (made on first use), which can
-    // move the list.
     inFrame_ = true;
     time_.BeginFrame(realSeconds);
     scene_->RunStartCalls();
@@ -56,20 +54,19 @@ void Engine::Tick(float realSeconds) {
     time_.SetInFixedStep(true);
     for (int step = 0; step < steps; ++step) {
         scene_->RunFixedUpdate();
-        for (std::size_t i = 0; i < systems_.size(); ++i)
-            systems_[i].system->OnPhysicsStep(time_.fixedDeltaTime());
+        ForEachSystem([&](EngineSystem& s) { s.OnPhysicsStep(time_.fixedDeltaTime()); });
     }
     time_.SetInFixedStep(false);
     input_.BeginFrame();
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnInput();
+    ForEachSystem([](EngineSystem& s) { s.OnInput(); });
     scene_->RunUpdate();
     routines_.Tick();
     timers_.Tick();
-    for (std::size_t i = 0; i < systems_.size(); ++i)
-        systems_[i].system->OnTweens(time_.deltaTime(), time_.unscaledDeltaTime());
+    ForEachSystem(
+        [&](EngineSystem& s) { s.OnTweens(time_.deltaTime(), time_.unscaledDeltaTime()); });
     scene_->RunLateUpdate();
     scene_->FlushDestroyed();
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnEndOfFrame();
+    ForEachSystem([](EngineSystem& s) { s.OnEndOfFrame(); });
     inFrame_ = false;
     if (pendingLoad_ >= 0) {
         const int index = pendingLoad_;
@@ -125,7 +122,7 @@ void Engine::DoLoad(int index) {
     for (int next = index; next >= 0;) {
         pendingLoad_ = -1;
         scene_->Unload();
-        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnSceneUnloaded();
+        ForEachSystem([](EngineSystem& s) { s.OnSceneUnloaded(); });
         activeIndex_ = next;
         activeScene_ = scenes_[static_cast<std::size_t>(next)].name;
         ++sceneLoads_;
