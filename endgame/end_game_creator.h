@@ -1,11 +1,63 @@
 #pragma once
 
-#include "platform/core/component.h"
+#include <glm/glm.hpp>
+#include <vector>
 
-/// Sits where the track ends: lays the end roads of the run-out and registers with the game
-/// manager; a stickman touching it puts the game in its final state.
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/template.h"
+
+/// Sits where the track ends: measures its pieces, lays the end roads of the run-out one after
+/// another along z and registers with the game manager; a stickman touching it puts the game in
+/// its final state.
 class EndGameCreator : public platform::Component {
 public:
-    /// Registers this builder with the game manager.
+    /// The end road template (carries an EndRoadController).
+    platform::TemplateRef endGameRoad;
+    /// Number of loop steps, one road per step.
+    int spawnCount = 0;
+    /// Health step from one road to the next.
+    int healthMultiply = 0;
+    /// Bonus-road mode: the steps lay no road at all (how bonus roads are laid is not settled).
+    bool hasBonusObject = false;
+    /// Bonus road and its measured inner part (measured only, never placed).
+    platform::TemplateRef bonusRoad;
+    platform::TemplateRef bonusRoadInside;
+    /// Bonus spacing (not used by any placement).
+    int bonusInterval = 0;
+    /// Colour stops of the colour progression.
+    std::vector<glm::vec4> colorList;
+    /// Colour step per road.
+    float colorLerpIncreaseValue = 0.0f;
+
+    /// The finish piece: the creator's first child.
+    platform::Handle<platform::SceneObject> checkerObj;
+    /// Length along z of the finish piece's mesh bounds.
+    float checkerHeight = 0.0f;
+    /// Length along z of the road's inner part: the pitch between roads.
+    float roadHeight = 0.0f;
+    /// Length along z of the bonus road's inner part (bonus mode only).
+    float bonusRoadHeight = 0.0f;
+    /// Where the next road is placed (world position).
+    glm::vec3 firstSpawnPoint{0.0f};
+    /// Number of the next road.
+    int endroadIndex = 1;
+    /// Running health of the last road laid.
+    int healthIncrease = 0;
+    /// Colour progression: current stop, progress towards the next one, and the colour reached.
+    int colorIndex = 0;
+    float colorLerpCount = 0.0f;
+    glm::vec4 newColor{1.0f};
+
+    /// Lays the roads: one per step, numbered from endroadIndex, health rising by healthMultiply,
+    /// 500 more on the last nine steps.
+    void SpawnRoads();
+
+    /// Measures the pieces, lays the roads and registers this builder with the game manager.
     void OnStart() override;
+
+private:
+    void MeasurePieces();
+    void AdvanceColor();
 };

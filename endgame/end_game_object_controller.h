@@ -1,21 +1,55 @@
 #pragma once
 
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/template.h"
+#include "platform/tween/ease.h"
 
-/// An end object of the run-out: projectiles chip its health, it breaks open at the end, and a
-/// stickman that reaches it open earns money (a closed one kills the stickman).
+namespace platform {
+class Text;
+}  // namespace platform
+
+class MoneysController;
+
+/// An end object of the run-out: projectiles chip its health, it breaks open on the first hit
+/// that finds its health at most 1, and a stickman that reaches it open earns money (a closed
+/// one kills the stickman).
 class EndGameObjectController : public platform::Component {
 public:
-    /// Remaining health, given by the road.
+    /// Remaining health, given by the road; never clamped.
     float objectHealth = 0.0f;
+    /// Shows the health.
+    platform::Handle<platform::Text> healthText;
+    /// Effect copied where money is earned.
+    platform::TemplateRef moneyBlastEffect;
+    /// The visual part that pulses on hits and shrinks away on opening.
+    platform::Handle<platform::SceneObject> root;
+    /// Easing of the hit pulse.
+    platform::tween::Ease scaleTweenType = platform::tween::Ease::OutQuad;
+    /// Seconds of one half of the hit pulse.
+    float scaleTime = 0.1f;
+    /// The money stack on top.
+    platform::Handle<MoneysController> moneysController;
 
     /// True once the object has broken open.
     bool IsOpen() const { return isOpen_; }
+    /// Shows the health rounded up to a whole number.
+    void UpdateHealth();
     /// A projectile hit of `power`: lowers the health, or opens the object once it is at most 1.
     void CheckObjectHealth(float power);
-    /// Pays the object's money once.
+    /// The hit pulse of root, unless root is already tweening.
+    void ScaleEffect();
+    /// Pays the object's money once: endGamaMoneyValue x the income value, with a popup.
     void EarnMoney();
 
+    /// Refreshes the health text before the first frame.
+    void OnStart() override;
+    /// Takes projectile hits while closed.
+    void OnTriggerEnter(const platform::Contact& contact) override;
+
 private:
+    void BreakOpen();
+
     bool isOpen_ = false;
 };
