@@ -1,39 +1,139 @@
 #include "shooting/player_shoot_controller.h"
 
+#include "frame/game_config_behaviour.h"
 #include "platform/core/engine.h"
 #include "platform/pool/object_pool.h"
+#include "platform/render/animator.h"
+#include "run/game_manager.h"
 #include "run/player_controller.h"
+#include "shooting/projectile_controller.h"
+
+namespace {
+
+float FireRateBonus() {
+    PlayerController* crowd = PlayerController::Instance();
+    return crowd ? crowd->FireRateMultiply() : 0.0f;
+}
+
+Reusable::Managers::StickmanData StickmanRecord(int type) {
+    auto* holder = Reusable::Managers::GameConfigBehaviour::Instance();
+    if (!holder || type < 0 || type >= static_cast<int>(holder->cfg.StickmenData.size())) return {};
+    return holder->cfg.StickmenData[static_cast<std::size_t>(type)];
+}
+
+}  // namespace
+
+platform::SceneObject* PlayerShootController::currentProjectile() const {
+    ProjectileController* projectile = currentProjectile_.Get();
+    return projectile ? &projectile->Object() : nullptr;
+}
+
+float PlayerShootController::CurrentAttackSpeed() const {
+    return stickmanData.AttakSpeed + FireRateBonus();
+}
+
+void PlayerShootController::OnCreate() {
+    animator_ = Object().GetComponent<platform::Animator>();
+    if (platform::Animator* a = animator_.Get()) BindAttackAnimation(*a);
+}
+
+// The attack clip of a thrower picks a projectile up and lets it go at two of its frames; the
+// loop's speed is "AttackSpeed", so at a speed of 1 a cycle of attackCycleSeconds is one throw.
+// Other kinds play the same clip for show while their routine does the throwing.
+void PlayerShootController::BindAttackAnimation(platform::Animator& a) {
+    a.AddLoop(kAttackLoop, kAttackLoop, attackCycleSeconds, kAttackSpeed);
+    platform::Handle<PlayerShootController> self(this);
+    a.AddLoopEvent(kAttackLoop, createProjectileFrame, [self] {
+        PlayerShootController* shooter = self.Get();
+        if (shooter && shooter->stickmanData.IsProjectileThrower) shooter->CreateProjectile();
+    });
+    a.AddLoopEvent(kAttackLoop, throwProjectileFrame, [self] {
+        PlayerShootController* shooter = self.Get();
+        if (shooter && shooter->stickmanData.IsProjectileThrower) shooter->ThrowProjectile();
+    });
+}
 
 void PlayerShootController::OnStart() {
     PlayerController::PlayerTouchDoorAction.Add(this, &PlayerShootController::RefreshMultiply);
     listening_ = true;
 }
 
-void PlayerShootController::SetAttack(bool isOpen, int stickmanType) {
-    isShootOpen = isOpen;
-    stickmanIndex = stickmanType;
+void PlayerShootController::OnDestroy() {
+    Death();
 }
 
-void PlayerShootController::RefreshMultiply() {}
+void PlayerShootController::SetAttack(bool isOpen, int stickmanType) {
+    stickmanData = StickmanRecord(stickmanType);
+    isShootOpen = isOpen;
+    stickmanIndex = stickmanType;
+    if (stickmanData.IsProjectileThrower) {
+        SetAnimationSpeed();
+        return;
+    }
+    // One routine per shooter: a switch off and on again within one wait must not leave two
+    // routines throwing side by side.
+    StopRoutine(routine_);
+    routine_ = StartRoutine(SpawnProjectile());
+}
+
+void PlayerShootController::RefreshMultiply() {
+    if (stickmanData.IsProjectileThrower) SetAnimationSpeed();
+}
+
+// A rate at or below the floor parks the clip (speed 0) instead of playing it backwards or
+// crawling through it; the next bonus change sets it going again.
+void PlayerShootController::SetAnimationSpeed() {
+    platform::Animator* a = animator_.Get();
+    if (!a) return;
+    const float speed = CurrentAttackSpeed();
+    a->SetFloat(kAttackSpeed, speed > kFireRateFloor ? speed : 0.0f);
+}
+
+platform::Routine PlayerShootController::SpawnProjectile() {
+    while (true) {
+        GameManager* manager = GameManager::Instance();
+        if (!manager || !manager->isGameStarted || !isShootOpen) co_return;
+        const float rate = CurrentAttackSpeed();
+        if (rate <= kFireRateFloor) {
+            co_await platform::NextFrame{};
+            continue;
+        }
+        CreateProjectile();
+        ThrowProjectile();
+        co_await platform::WaitSeconds{1.0f / rate};
+    }
+}
 
 void PlayerShootController::CreateProjectile() {
+    auto& pool = engine().GetOrAddSystem<platform::ObjectPool>();
+    // A held projectile that went back to the pool behind the shooter's back (a scene load
+    // empties the pool) no longer blocks the hand.
+    if (currentProjectile_ && !pool.IsSpawned(currentProjectile_->Object())) {
+        currentProjectile_.Reset();
+    }
     if (currentProjectile_ || !isCreateProjectileOpen_ || !ProjectilePrefab) return;
     platform::Transform* hand =
         ProjectileSpawnPoint ? &ProjectileSpawnPoint->transform() : &transform();
-    auto& pool = engine().GetOrAddSystem<platform::ObjectPool>();
-    currentProjectile_ = &pool.Spawn(ProjectilePrefab, hand);
+    platform::SceneObject& copy = pool.Spawn(ProjectilePrefab, hand);
+    ProjectileController* projectile = copy.GetComponent<ProjectileController>();
+    if (!projectile) {
+        pool.Despawn(copy);
+        return;
+    }
+    projectile->SetProjectileType(stickmanIndex);
+    currentProjectile_ = projectile;
 }
 
 void PlayerShootController::ThrowProjectile() {
-    if (!currentProjectile_) return;
-    currentProjectile_->transform().SetParent(nullptr, true);
+    ProjectileController* projectile = currentProjectile_.Get();
     currentProjectile_.Reset();
+    if (projectile) projectile->MoveOpen();
 }
 
 void PlayerShootController::DeleteProjectile() {
-    if (!currentProjectile_) return;
-    engine().GetOrAddSystem<platform::ObjectPool>().Despawn(*currentProjectile_);
+    ProjectileController* projectile = currentProjectile_.Get();
     currentProjectile_.Reset();
+    if (projectile) projectile->Despawn();
 }
 
 void PlayerShootController::Death() {

@@ -1,0 +1,98 @@
+#include "shooting/projectile_controller.h"
+
+#include <algorithm>
+#include <glm/gtc/quaternion.hpp>
+
+#include "frame/game_config_behaviour.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/pool/object_pool.h"
+#include "run/player_controller.h"
+
+namespace {
+
+const Reusable::Managers::GameConfig* Config() {
+    auto* holder = Reusable::Managers::GameConfigBehaviour::Instance();
+    return holder ? &holder->cfg : nullptr;
+}
+
+// Normalised linear interpolation along the shorter arc: cheaper than a slerp and close to it
+// for the small steps of one frame.
+glm::quat Nlerp(const glm::quat& from, glm::quat to, float t) {
+    if (glm::dot(from, to) < 0.0f) to = -to;
+    return glm::normalize(from * (1.0f - t) + to * t);
+}
+
+}  // namespace
+
+float ProjectileController::Power() const {
+    float power = 0.0f;
+    const auto* cfg = Config();
+    if (cfg && projectileType_ >= 0 && projectileType_ < static_cast<int>(cfg->StickmenData.size()))
+        power = cfg->StickmenData[static_cast<std::size_t>(projectileType_)].Power;
+    PlayerController* crowd = PlayerController::Instance();
+    return power + (crowd ? crowd->DamageMultiply() : 0.0f);
+}
+
+ProjectileController* ProjectileController::FromContact(const platform::Contact& contact) {
+    platform::SceneObject* other = contact.otherObject;
+    if (!other || !other->activeInHierarchy()) return nullptr;
+    return other->GetComponent<ProjectileController>();
+}
+
+void ProjectileController::OnCreate() {
+    boxCollider_ = Object().GetComponent<platform::BoxCollider>();
+}
+
+void ProjectileController::SetColliderEnabled(bool on) {
+    if (platform::BoxCollider* box = boxCollider_.Get()) box->SetEnabled(on);
+}
+
+void ProjectileController::OnSpawned() {
+    isMovable = false;
+    const auto* cfg = Config();
+    PlayerController* crowd = PlayerController::Instance();
+    distance = (cfg ? cfg->projectileLife : 0.0f) + (crowd ? crowd->FireRangeMultiply() : 0.0f);
+    transform().SetLocalPosition(glm::vec3(0.0f));
+    transform().SetLocalEulerAngles(glm::vec3(0.0f));
+    if (platform::SceneObject* body = rotationObject.Get())
+        body->transform().SetLocalEulerAngles(glm::vec3(0.0f));
+    SetColliderEnabled(false);
+}
+
+void ProjectileController::OnDespawned() {
+    isMovable = false;
+    SetColliderEnabled(false);
+}
+
+void ProjectileController::MoveOpen() {
+    startPos = transform().position();
+    transform().SetParent(nullptr, true);
+    isMovable = true;
+    SetColliderEnabled(true);
+}
+
+void ProjectileController::OnUpdate() {
+    if (!isMovable) return;
+    const float dt = engine().time().deltaTime();
+    const auto* cfg = Config();
+    const float speed = cfg ? cfg->projectileSpeed : 0.0f;
+    platform::Transform& t = transform();
+    t.SetPosition(t.position() + glm::vec3(0.0f, 0.0f, 1.0f) * (speed * dt));
+    t.SetRotation(
+        Nlerp(t.rotation(), platform::EulerToQuat(moveRotation), std::min(dt * 5.0f, 1.0f)));
+    platform::SceneObject* body = rotationObject.Get();
+    if (isRotationOpen && body && glm::dot(rotationDirection, rotationDirection) > 0.0f) {
+        body->transform().Rotate(glm::normalize(rotationDirection), rotationSpeed * dt,
+                                 platform::Space::Self);
+    }
+    CheckDistance();
+}
+
+void ProjectileController::CheckDistance() {
+    if (transform().position().z > startPos.z + distance) Despawn();
+}
+
+void ProjectileController::Despawn() {
+    engine().GetOrAddSystem<platform::ObjectPool>().Despawn(Object());
+}
