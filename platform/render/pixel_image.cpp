@@ -1,4 +1,4 @@
-#include "platform/render/image.h"
+#include "platform/render/pixel_image.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,35 +10,35 @@
 
 namespace platform {
 
-Image::Image(int width, int height)
+PixelImage::PixelImage(int width, int height)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0) {}
 
-glm::u8vec4 Image::GetPixel(int x, int y) const {
+glm::u8vec4 PixelImage::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return glm::u8vec4(0);
     const std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 4;
     return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
 }
 
-void Image::SetPixel(int x, int y, glm::u8vec4 rgba) {
+void PixelImage::SetPixel(int x, int y, glm::u8vec4 rgba) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     const std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 4;
     for (int c = 0; c < 4; ++c) pixels_[i + c] = rgba[c];
 }
 
-void Image::Fill(const glm::vec4& color) {
+void PixelImage::Fill(const glm::vec4& color) {
     const glm::u8vec4 c = ToRGBA8(color);
     for (std::size_t i = 0; i < pixels_.size(); i += 4) {
         for (int k = 0; k < 4; ++k) pixels_[i + k] = c[k];
     }
 }
 
-void Image::ReadPixels(const RenderTexture& source, RectInt rect, int destX, int destY) {
+void PixelImage::ReadPixels(const RenderTexture& source, RectInt rect, int destX, int destY) {
     RenderPipeline::Of(Engine::Current()).backend().ReadPixels(source, rect, *this, destX, destY);
 }
 
-std::vector<std::uint8_t> Image::EncodeToPNG() const {
+std::vector<std::uint8_t> PixelImage::EncodeToPNG() const {
     std::vector<std::uint8_t> out;
     if (width_ == 0 || height_ == 0) return out;
     // Our rows run bottom-up; PNG rows run top-down, so start at the last row with a negative

@@ -18,11 +18,11 @@ struct RectInt {
 };
 
 /// A CPU image of RGBA8 pixels, bottom row first (the order pixels are read from a target).
-class Image {
+class PixelImage {
 public:
-    Image() = default;
+    PixelImage() = default;
     /// Makes a transparent black image; negative sizes count as 0.
-    Image(int width, int height);
+    PixelImage(int width, int height);
 
     /// Width in pixels.
     int width() const { return width_; }

@@ -19,7 +19,7 @@ void HeadlessRenderBackend::RenderCamera(Camera& camera) {
     }
 }
 
-void HeadlessRenderBackend::ReadPixels(const RenderTexture& source, RectInt rect, Image& dest,
+void HeadlessRenderBackend::ReadPixels(const RenderTexture& source, RectInt rect, PixelImage& dest,
                                        int destX, int destY) {
     const auto& pixels = source.hostPixels();
     for (int row = 0; row < rect.height; ++row) {

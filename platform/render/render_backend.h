@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/render/image.h"
+#include "platform/render/pixel_image.h"
 
 namespace platform {
 
@@ -15,7 +15,7 @@ public:
     /// Draws the camera's view into its target texture, or onto the screen when it has none.
     virtual void RenderCamera(Camera& camera) = 0;
     /// Copies a rectangle of a target's colour buffer (as last rendered) into `dest`.
-    virtual void ReadPixels(const RenderTexture& source, RectInt rect, Image& dest, int destX,
+    virtual void ReadPixels(const RenderTexture& source, RectInt rect, PixelImage& dest, int destX,
                             int destY) = 0;
 };
 
@@ -26,7 +26,7 @@ public:
     /// Fills the camera's target with its background colour.
     void RenderCamera(Camera& camera) override;
     /// Copies from the target's host pixels (transparent black where never rendered).
-    void ReadPixels(const RenderTexture& source, RectInt rect, Image& dest, int destX,
+    void ReadPixels(const RenderTexture& source, RectInt rect, PixelImage& dest, int destX,
                     int destY) override;
     /// Number of camera renders done (for tests).
     int renderCount() const { return renderCount_; }

@@ -6,7 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
-#include "platform/render/image.h"
+#include "platform/render/pixel_image.h"
 #include "platform/render/render_pipeline.h"
 #include "platform/render/render_texture.h"
 
@@ -61,7 +61,7 @@ TEST_F(RenderTargetTest, RenderedTargetReadsBackAsItsClearColourAndEncodesToPng)
         ++renders;
         if (!cam.targetTexture()) return;
         const RenderTexture& t = *cam.targetTexture();
-        Image image(t.width(), t.height());
+        PixelImage image(t.width(), t.height());
         image.ReadPixels(t, {0, 0, t.width(), t.height()});
         EXPECT_EQ(image.GetPixel(0, 0), glm::u8vec4(255, 128, 0, 255));
         EXPECT_EQ(image.GetPixel(39, 29), glm::u8vec4(255, 128, 0, 255));
@@ -91,18 +91,18 @@ TEST_F(RenderTargetTest, RenderedTargetReadsBackAsItsClearColourAndEncodesToPng)
     notice.Remove(this);
 }
 
-TEST(Image, ReadPixelsClipsToBothImagesAndPngOfNothingIsEmpty) {
+TEST(PixelImage, ReadPixelsClipsToBothImagesAndPngOfNothingIsEmpty) {
     Engine engine;
     RenderTexture source(4, 4);
     source.hostPixels().assign(4 * 4 * 4, 200);
-    Image image(3, 3);
+    PixelImage image(3, 3);
     image.ReadPixels(source, {2, 2, 4, 4}, 1, 1);
     EXPECT_EQ(image.GetPixel(0, 0), glm::u8vec4(0));
     EXPECT_EQ(image.GetPixel(1, 1), glm::u8vec4(200));
     EXPECT_EQ(image.GetPixel(2, 2), glm::u8vec4(200));
     EXPECT_EQ(image.GetPixel(5, 5), glm::u8vec4(0));  // outside reads as nothing
 
-    EXPECT_TRUE(Image(0, 10).EncodeToPNG().empty());
+    EXPECT_TRUE(PixelImage(0, 10).EncodeToPNG().empty());
     EXPECT_EQ(ToRGBA8({2.0f, -1.0f, 0.5f, NAN}), glm::u8vec4(255, 0, 128, 0));
 }
 
