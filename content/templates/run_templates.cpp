@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/templates/shooting_templates.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
@@ -70,6 +71,7 @@ void BuildStickman(platform::SceneObject& root, int kind) {
     platform::SceneObject& hand = Child(animated, "Hand", glm::vec3(0.25f, 0.9f, 0.15f));
     auto& shooter = animated.AddComponent<PlayerShootController>();
     shooter.ProjectileSpawnPoint = &hand;
+    shooter.ProjectilePrefab = ProjectileTemplate(static_cast<StickmanKind>(kind));
 
     platform::SceneObject& anchor = Child(root, "FireHeadAnchor", glm::vec3(0.0f, 1.5f, 0.0f));
     stickman.StickmanFireHeadReference = &anchor;
