@@ -1,7 +1,91 @@
 #include "endgame/end_game_creator.h"
 
+#include <glm/gtc/quaternion.hpp>
+
+#include "endgame/end_road_controller.h"
+#include "endgame/template_measure.h"
+#include "platform/core/scene.h"
 #include "run/game_manager.h"
 
+namespace {
+
+// Roads from this many steps before the end get the big extra health.
+constexpr int kLastRoadsWindow = 10;
+constexpr int kLastRoadsExtraHealth = 500;
+// Share of the way to the next colour stop that each step moves.
+constexpr float kColorStep = 0.1f;
+
+float ZSize(const platform::SceneObject& object) {
+    return endgame::MeshBounds(object).size().z;
+}
+
+// Depth of the first child of the first child of a template copy (a road's inner part).
+float InnerDepth(platform::Scene& scene, const platform::Template& road) {
+    float depth = 0.0f;
+    endgame::MeasureTemplate(scene, road, [&depth](platform::SceneObject& copy) {
+        platform::Transform* outer = copy.transform().GetChild(0);
+        platform::Transform* inner = outer ? outer->GetChild(0) : nullptr;
+        if (inner) depth = ZSize(inner->Object());
+    });
+    return depth;
+}
+
+}  // namespace
+
 void EndGameCreator::OnStart() {
+    MeasurePieces();
+    firstSpawnPoint =
+        transform().position() + glm::vec3(0.0f, 0.0f, roadHeight * 0.5f + checkerHeight * 0.5f);
+    if (!colorList.empty()) newColor = colorList[0];
+    SpawnRoads();
     if (GameManager* manager = GameManager::Instance()) manager->SetCurrentEndGameCreator(this);
+}
+
+void EndGameCreator::MeasurePieces() {
+    platform::Scene& scene = Object().scene();
+    if (platform::Transform* checker = transform().GetChild(0)) {
+        checkerObj = &checker->Object();
+        checkerHeight = ZSize(checker->Object());
+    }
+    if (endGameRoad) roadHeight = InnerDepth(scene, *endGameRoad);
+    if (hasBonusObject && bonusRoadInside) {
+        endgame::MeasureTemplate(scene, *bonusRoadInside, [this](platform::SceneObject& copy) {
+            bonusRoadHeight = ZSize(copy);
+        });
+    }
+}
+
+void EndGameCreator::SpawnRoads() {
+    platform::Scene& scene = Object().scene();
+    for (int i = 0; i < spawnCount; ++i) {
+        AdvanceColor();
+        if (hasBonusObject || !endGameRoad) continue;
+        platform::SceneObject& copy =
+            scene.Instantiate(*endGameRoad, firstSpawnPoint, glm::quat(1, 0, 0, 0), &transform());
+        auto* road = copy.GetComponent<EndRoadController>();
+        if (road) {
+            road->endroadIndex = endroadIndex;
+            road->UpdateMultiplyText();
+        }
+        ++endroadIndex;
+        healthIncrease += healthMultiply;
+        firstSpawnPoint.z += roadHeight;
+        if (!road) continue;
+        road->objectHealths = healthIncrease;
+        if (i > spawnCount - kLastRoadsWindow) road->objectHealths += kLastRoadsExtraHealth;
+    }
+}
+
+// The colour every step computes; nothing paints a road with it yet. It needs two stops to
+// move between, so a shorter list leaves the colour where it is.
+void EndGameCreator::AdvanceColor() {
+    const int count = static_cast<int>(colorList.size());
+    if (count < 2) return;
+    if (colorLerpCount >= 1.0f) {
+        colorLerpCount = 0.0f;
+        colorIndex = colorIndex >= count - 2 ? 0 : colorIndex + 1;
+    }
+    const glm::vec4 target = colorList[static_cast<std::size_t>(colorIndex + 1)];
+    newColor += (target - newColor) * kColorStep;
+    colorLerpCount += colorLerpIncreaseValue;
 }

@@ -1,24 +1,106 @@
 #include "endgame/end_game_object_controller.h"
 
+#include <cmath>
+#include <string>
+
 #include "economy/incremental_manager.h"
 #include "economy/money_manager.h"
+#include "endgame/damage_number_manager.h"
+#include "endgame/moneys_controller.h"
+#include "feedback/haptic_manager.h"
 #include "frame/game_config_behaviour.h"
-#include "platform/core/scene_object.h"
+#include "platform/core/scene.h"
 #include "platform/physics/collider.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/text.h"
+#include "shooting/projectile_controller.h"
+
+namespace {
+
+// Index of the income item among the incremental upgrades.
+constexpr int kIncomeItem = 2;
+constexpr float kPulseScale = 1.15f;
+constexpr float kShrinkTime = 0.15f;
+// The money popup shows up in front of the object, towards the camera's view ahead.
+const glm::vec3 kPopupOffset(0.0f, 0.0f, 4.0f);
+
+General::HapticManager* Haptics() {
+    return General::HapticManager::instance();
+}
+
+}  // namespace
+
+void EndGameObjectController::OnStart() {
+    UpdateHealth();
+}
+
+// Hits on an open object are ignored and the projectile flies on.
+void EndGameObjectController::OnTriggerEnter(const platform::Contact& contact) {
+    if (isOpen_) return;
+    ProjectileController* projectile = ProjectileController::FromContact(contact);
+    if (!projectile) return;
+    CheckObjectHealth(projectile->Power());
+    projectile->Despawn();
+}
+
+void EndGameObjectController::UpdateHealth() {
+    platform::Text* text = healthText.Get();
+    if (!text) return;
+    text->SetText(std::to_string(static_cast<long long>(std::ceil(objectHealth))));
+}
 
 void EndGameObjectController::CheckObjectHealth(float power) {
+    if (General::HapticManager* h = Haptics()) h->LightImpact();
     if (objectHealth > 1.0f) {
         objectHealth -= power;
+        ScaleEffect();
+        UpdateHealth();
+        if (MoneysController* moneys = moneysController.Get()) moneys->Damage();
+        if (General::HapticManager* h = Haptics()) h->MediumImpact();
     } else {
-        isOpen_ = true;
+        BreakOpen();
     }
 }
 
+// The money stack leaves the shrinking root first, so it stays where it was and drops once the
+// root has gone.
+void EndGameObjectController::BreakOpen() {
+    platform::SceneObject* visual = root.Get();
+    if (visual) platform::tween::Kill(*visual);
+    isOpen_ = true;
+    if (MoneysController* moneys = moneysController.Get()) moneys->transform().SetParent(nullptr);
+    if (platform::Text* text = healthText.Get()) text->Object().SetActive(false);
+    if (General::HapticManager* h = Haptics()) h->HeavyImpact();
+    if (!visual) return;
+    platform::Handle<MoneysController> stack = moneysController;
+    platform::tween::Scale(visual->transform(), 0.0f, kShrinkTime)
+        .SetEase(platform::tween::Ease::Linear)
+        .OnComplete([stack] {
+            if (MoneysController* moneys = stack.Get()) moneys->Explosion();
+        });
+}
+
+void EndGameObjectController::ScaleEffect() {
+    platform::SceneObject* visual = root.Get();
+    if (!visual || platform::tween::IsTweening(*visual)) return;
+    platform::Transform& t = visual->transform();
+    platform::tween::Scale(t, t.localScale() * kPulseScale, scaleTime)
+        .SetEase(scaleTweenType)
+        .SetLoops(1, platform::tween::LoopType::Yoyo);
+}
+
 void EndGameObjectController::EarnMoney() {
+    const glm::vec3 position = transform().position();
+    if (moneyBlastEffect) Object().scene().Instantiate(*moneyBlastEffect, position);
     auto* config = Reusable::Managers::GameConfigBehaviour::Instance();
     auto* incremental = IncrementalManager::instance();
     const float amount = (config ? config->cfg.endGamaMoneyValue : 0.0f) *
-                         (incremental ? incremental->GetValue(2) : 1.0f);
-    if (auto* money = MoneyManager::Instance()) money->IncreaseMoney(amount);
+                         (incremental ? incremental->GetValue(kIncomeItem) : 1.0f);
+    if (MoneyManager* money = MoneyManager::Instance()) money->IncreaseMoney(amount);
     if (auto* box = Object().GetComponent<platform::BoxCollider>()) box->SetEnabled(false);
+    if (MoneysController* moneys = moneysController.Get()) moneys->Object().SetActive(false);
+    if (auto* popups = General::DamageNumberManager::instance()) {
+        popups->SpawnDamageNumberEndGameMoney(amount, position + kPopupOffset);
+    }
+    if (General::HapticManager* h = Haptics()) h->HeavyImpact();
 }

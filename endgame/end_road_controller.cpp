@@ -1,0 +1,85 @@
+#include "endgame/end_road_controller.h"
+
+#include <string>
+
+#include "endgame/end_game_object_controller.h"
+#include "endgame/template_measure.h"
+#include "platform/core/scene.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/text.h"
+
+namespace {
+
+constexpr float kLeanColorTime = 0.3f;
+
+}  // namespace
+
+void EndRoadController::OnStart() {
+    SpawnObjects();
+}
+
+void EndRoadController::SpawnObjects() {
+    if (!objectPrefab) return;
+    platform::Scene& scene = Object().scene();
+    for (const auto& point : spawnPointList) {
+        platform::SceneObject* parent = point.Get();
+        if (!parent) continue;
+        platform::SceneObject& copy = scene.Instantiate(*objectPrefab, &parent->transform());
+        copy.transform().SetLocalPosition(glm::vec3(0.0f));
+        copy.SetActive(true);
+        objectList.emplace_back(&copy);
+    }
+    UpdateHealths();
+}
+
+void EndRoadController::UpdateHealths() {
+    for (const auto& object : objectList) {
+        platform::SceneObject* o = object.Get();
+        auto* endObject = o ? o->GetComponent<EndGameObjectController>() : nullptr;
+        if (!endObject) continue;
+        endObject->objectHealth = static_cast<float>(objectHealths);
+        endObject->UpdateHealth();
+    }
+}
+
+void EndRoadController::UpdateMultiplyText() {
+    if (platform::Text* text = multiplyText.Get())
+        text->SetText("x " + std::to_string(endroadIndex));
+}
+
+void EndRoadController::ChangeColor(const glm::vec4& newColor) {
+    platform::SceneObject* mesh = roadMeshObject.Get();
+    auto* renderer = mesh ? mesh->GetComponent<platform::MeshRenderer>() : nullptr;
+    if (renderer) renderer->material().SetColor(newColor);
+}
+
+void EndRoadController::LeanColor() {
+    platform::SceneObject* mesh = roadMeshObject.Get();
+    auto* renderer = mesh ? mesh->GetComponent<platform::MeshRenderer>() : nullptr;
+    if (!renderer) return;
+    platform::Handle<platform::MeshRenderer> target(renderer);
+    platform::tween::ColorTo(
+        *mesh, [target] { return target ? target->material().color() : glm::vec4(1.0f); },
+        [target](glm::vec4 c) {
+            if (target) target->material().SetColor(c);
+        },
+        glm::vec4(1.0f), kLeanColorTime)
+        .SetEase(platform::tween::Ease::InOutSine)
+        .SetLoops(-1, platform::tween::LoopType::Yoyo);
+}
+
+glm::vec3 EndRoadController::GetChairSpawnPoint() const {
+    platform::Bounds road;
+    if (const platform::SceneObject* mesh = roadMeshObject.Get()) road = endgame::MeshBounds(*mesh);
+    float objectHeight = 0.0f;
+    if (objectPrefab) {
+        endgame::MeasureTemplate(
+            Object().scene(), *objectPrefab, [&objectHeight](platform::SceneObject& copy) {
+                if (auto* renderer = copy.GetComponentInChildren<platform::MeshRenderer>(true)) {
+                    objectHeight = renderer->bounds().size().y;
+                }
+            });
+    }
+    return glm::vec3(0.0f, road.size().y * 0.5f + objectHeight * 0.5f, road.size().z * 0.5f);
+}
