@@ -163,15 +163,16 @@ std::vector<platform::TemplateRef> CrowdStickmanTemplates() {
             StickmanTemplate(StickmanKind::Axe), StickmanTemplate(StickmanKind::Pistol)};
 }
 
-// A sunflower spiral: slot i sits at radius spacing x sqrt(i) and turns by the golden angle,
-// so the slots fill a disc evenly and in order of their distance from the centre.
+// A sunflower spiral: slot i sits at a radius growing with sqrt(i + 0.5) and turns by the golden
+// angle, so the slots fill a disc evenly and in order of their distance from the centre; the
+// half step keeps the innermost slots as far apart as the rest.
 std::vector<glm::vec3> FormationSlotPositions(int count, float spacing) {
     constexpr float kGoldenAngle = 2.39996323f;
     std::vector<glm::vec3> positions;
     positions.reserve(static_cast<std::size_t>(std::max(count, 0)));
     const float scale = spacing * 0.55f;
     for (int i = 0; i < count; ++i) {
-        const float radius = scale * std::sqrt(static_cast<float>(i));
+        const float radius = scale * std::sqrt(static_cast<float>(i) + 0.5f);
         const float angle = kGoldenAngle * static_cast<float>(i);
         positions.emplace_back(radius * std::sin(angle), 0.0f, -radius * std::cos(angle));
     }
