@@ -21,6 +21,7 @@ protected:
 
 TEST_F(SaveDataTest, FreshInstallReadsTheDefaults) {
     EXPECT_EQ(SaveData::HighScore(), 0.0f);
+    EXPECT_EQ(SaveData::HighScoreRoads(), 0.0f);
     EXPECT_EQ(SaveData::MoneyValue(), 0.0f);
     EXPECT_EQ(SaveData::AddMemberUpgradeLevel(), 1);
     EXPECT_EQ(SaveData::IncomeUpgradeLevel(), 1);
@@ -28,10 +29,12 @@ TEST_F(SaveDataTest, FreshInstallReadsTheDefaults) {
 
 TEST_F(SaveDataTest, WritesGoStraightToTheirKeysAndTypes) {
     SaveData::SetHighScore(12.5f);
+    SaveData::SetHighScoreRoads(3.0f);
     SaveData::SetMoneyValue(250.0f);
     SaveData::SetAddMemberUpgradeLevel(3);
     SaveData::SetIncomeUpgradeLevel(4);
     EXPECT_EQ(prefs().GetFloat("highScore", -1.0f), 12.5f);
+    EXPECT_EQ(prefs().GetFloat("highScoreRoads", -1.0f), 3.0f);
     EXPECT_EQ(prefs().GetFloat("money", -1.0f), 250.0f);
     EXPECT_EQ(prefs().GetInt("addMemberUpgradeLevel", -1), 3);
     EXPECT_EQ(prefs().GetInt("incomeUpgradeLevel", -1), 4);
