@@ -1,0 +1,260 @@
+#include "content/templates/endgame_templates.h"
+
+#include <string>
+
+#include "endgame/damage_number_manager.h"
+#include "endgame/end_game_creator.h"
+#include "endgame/end_game_object_controller.h"
+#include "endgame/end_road_controller.h"
+#include "endgame/high_score_manager.h"
+#include "endgame/high_score_tabela.h"
+#include "endgame/moneys_controller.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_effect.h"
+#include "platform/render/virtual_camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/number_popup.h"
+#include "platform/ui/text.h"
+
+namespace content {
+namespace {
+
+using platform::SceneObject;
+
+// The end object's block: the crowd's health numbers and money are sized to it.
+constexpr glm::vec3 kBlockSize{1.2f, 1.2f, 1.0f};
+// How far the end object's trigger reaches ahead of the block, so that stickmen, which run
+// inside the crowd owner's box, meet the object before the owner's box collides with it.
+constexpr float kTriggerLead = 0.8f;
+constexpr int kMoneyPieces = 3;
+constexpr glm::vec3 kMoneyPieceSize{0.7f, 0.12f, 0.35f};
+const glm::vec4 kMoneyColor{0.35f, 0.8f, 0.35f, 1.0f};
+const glm::vec4 kBlockColor{0.95f, 0.55f, 0.2f, 1.0f};
+
+SceneObject& Child(SceneObject& parent, const char* name, const glm::vec3& local = glm::vec3(0)) {
+    SceneObject& child = parent.scene().CreateObject(name, &parent.transform());
+    child.transform().SetLocalPosition(local);
+    return child;
+}
+
+void AddMesh(SceneObject& object, platform::MeshRef mesh, const glm::vec4& color,
+             const char* material) {
+    object.AddComponent<platform::MeshFilter>().SetSharedMesh(std::move(mesh));
+    object.AddComponent<platform::MeshRenderer>().SetSharedMaterial(
+        platform::Material::Create(material, color));
+}
+
+// A world-space canvas holding one text, `scale` world units per canvas unit.
+platform::Text& WorldText(SceneObject& parent, const char* name, const glm::vec3& local,
+                          float fontSize, float scale = 0.01f) {
+    SceneObject& object = Child(parent, name, local);
+    object.AddComponent<platform::Canvas>().SetRenderMode(platform::RenderMode::WorldSpace);
+    object.transform().SetLocalScale(glm::vec3(scale));
+    auto& text = object.AddComponent<platform::Text>();
+    text.SetFontSize(fontSize);
+    return text;
+}
+
+platform::ParticleEffect& Effect(SceneObject& object, bool loop, float rate,
+                                 const glm::vec4& color) {
+    auto& effect = object.AddComponent<platform::ParticleEffect>();
+    effect.SetLoop(loop);
+    effect.SetPlayOnAwake(true);
+    effect.SetDuration(loop ? 1.0f : 0.4f);
+    effect.SetStartLifetime(0.6f);
+    effect.SetEmissionRate(rate);
+    effect.SetStartColor(color);
+    return effect;
+}
+
+void BuildMoneyStack(SceneObject& block, EndGameObjectController& controller) {
+    SceneObject& stack = Child(block, "Moneys", glm::vec3(0.0f, kBlockSize.y * 0.5f + 0.06f, 0));
+    auto& moneys = stack.AddComponent<MoneysController>();
+    moneys.force = 2.0f;
+    moneys.tweenType = platform::tween::Ease::OutQuad;
+    moneys.time = 0.08f;
+    for (int i = 0; i < kMoneyPieces; ++i) {
+        const std::string name = "Money" + std::to_string(i);
+        SceneObject& piece = Child(stack, name.c_str(),
+                                   glm::vec3(0.0f, kMoneyPieceSize.y * static_cast<float>(i), 0));
+        piece.SetTag("Money");
+        auto& body = piece.AddComponent<platform::Rigidbody>();
+        body.SetIsKinematic(true);
+        body.SetMass(0.2f);
+        piece.AddComponent<platform::BoxCollider>().SetSize(kMoneyPieceSize);
+        AddMesh(piece, platform::Mesh::Box(kMoneyPieceSize), kMoneyColor, "Money");
+        moneys.moneys.emplace_back(&piece);
+    }
+    SceneObject& sparkle = Child(stack, "Partical", glm::vec3(0.0f, 0.3f, 0.0f));
+    Effect(sparkle, true, 8.0f, glm::vec4(1.0f, 0.95f, 0.5f, 1.0f));
+    moneys.partical = &sparkle;
+    controller.moneysController = &moneys;
+}
+
+void BuildEndGameObject(SceneObject& root) {
+    root.SetTag("EndGameObj");
+    auto& controller = root.AddComponent<EndGameObjectController>();
+    controller.scaleTweenType = platform::tween::Ease::OutQuad;
+    controller.scaleTime = 0.08f;
+    controller.moneyBlastEffect = MoneyBlastEffectTemplate();
+    auto& trigger = root.AddComponent<platform::BoxCollider>();
+    trigger.SetIsTrigger(true);
+    trigger.SetSize(kBlockSize + glm::vec3(0.0f, 0.0f, kTriggerLead));
+    trigger.SetCenter(glm::vec3(0.0f, kBlockSize.y * 0.5f, -kTriggerLead * 0.5f));
+
+    SceneObject& block = Child(root, "Root", glm::vec3(0.0f, kBlockSize.y * 0.5f, 0.0f));
+    block.SetTag("EndGameObj");
+    AddMesh(block, platform::Mesh::Box(kBlockSize), kBlockColor, "EndObject");
+    block.AddComponent<platform::BoxCollider>().SetSize(kBlockSize);
+    controller.root = &block;
+    BuildMoneyStack(block, controller);
+
+    const glm::vec3 textAt(0.0f, kBlockSize.y * 0.5f, -kBlockSize.z * 0.5f - 0.05f);
+    controller.healthText = &WorldText(root, "HealthText", textAt, 60.0f);
+}
+
+void BuildEndRoad(SceneObject& root, const EndGameSettings& settings) {
+    root.SetTag("EndRoad");
+    auto& road = root.AddComponent<EndRoadController>();
+    road.objectPrefab = EndGameObjectTemplate();
+    auto& trigger = root.AddComponent<platform::BoxCollider>();
+    trigger.SetIsTrigger(true);
+    trigger.SetSize(glm::vec3(settings.roadWidth, 2.0f, settings.roadLength));
+    trigger.SetCenter(glm::vec3(0.0f, 1.0f, 0.0f));
+
+    SceneObject& outer = Child(root, "Road");
+    SceneObject& inside = Child(outer, "Inside", glm::vec3(0.0f, -0.11f, 0.0f));
+    const glm::vec3 slab(settings.roadWidth, 0.2f, settings.roadLength);
+    AddMesh(inside, platform::Mesh::Box(slab), glm::vec4(0.85f, 0.85f, 0.9f, 1.0f), "EndRoad");
+    inside.AddComponent<platform::BoxCollider>().SetSize(slab);
+    road.roadMeshObject = &inside;
+
+    const glm::vec3 textAt(-settings.roadWidth * 0.5f - 0.6f, 0.5f, 0.0f);
+    road.multiplyText = &WorldText(root, "MultiplyText", textAt, 90.0f);
+
+    const int count = settings.objectsPerRoad;
+    const float spacing = count > 0 ? settings.roadWidth / static_cast<float>(count) : 0.0f;
+    for (int i = 0; i < count; ++i) {
+        const float x = (static_cast<float>(i) + 0.5f) * spacing - settings.roadWidth * 0.5f;
+        const std::string name = "SpawnPoint" + std::to_string(i);
+        road.spawnPointList.emplace_back(&Child(root, name.c_str(), glm::vec3(x, 0.0f, 0.0f)));
+    }
+}
+
+void BuildBoard(SceneObject& root) {
+    AddMesh(Child(root, "Post", glm::vec3(0.0f, 1.0f, 0.0f)), platform::Mesh::Cylinder(0.08f, 2.0f),
+            glm::vec4(0.4f, 0.3f, 0.2f, 1.0f), "Board");
+    WorldText(root, "Label", glm::vec3(0.0f, 2.6f, -0.06f), 60.0f).SetText("BEST");
+    const glm::vec3 panel(1.6f, 0.8f, 0.1f);
+    SceneObject& normal = Child(root, "Normal", glm::vec3(0.0f, 2.2f, 0.0f));
+    AddMesh(normal, platform::Mesh::Box(panel), glm::vec4(0.95f, 0.95f, 0.95f, 1.0f), "Board");
+    SceneObject& reached = Child(root, "Reached", glm::vec3(0.0f, 2.2f, 0.0f));
+    AddMesh(reached, platform::Mesh::Box(panel), glm::vec4(1.0f, 0.8f, 0.1f, 1.0f), "Board");
+    reached.SetActive(false);
+}
+
+void BuildDistanceBoard(SceneObject& root) {
+    auto& board = root.AddComponent<HighScoreTabela>();
+    BuildBoard(root);
+    SceneObject& camera = Child(root, "HighScoreCamera", glm::vec3(-3.0f, 4.0f, -6.0f));
+    auto& rig = camera.AddComponent<platform::VirtualCamera>();
+    rig.SetLookAt(&root);
+    rig.SetPriority(40);
+    camera.SetActive(false);
+    board.highScoreCamera = &camera;
+}
+
+void BuildCreator(SceneObject& root, const EndGameSettings& settings) {
+    auto& creator = root.AddComponent<EndGameCreator>();
+    creator.endGameRoad = EndRoadTemplate(settings);
+    creator.spawnCount = settings.spawnCount;
+    creator.healthMultiply = settings.healthMultiply;
+    creator.colorList = settings.colorList;
+    creator.colorLerpIncreaseValue = settings.colorLerpIncreaseValue;
+    const glm::vec3 piece(settings.roadWidth, 0.2f, kFinishPieceLength);
+    auto& trigger = root.AddComponent<platform::BoxCollider>();
+    trigger.SetIsTrigger(true);
+    trigger.SetSize(glm::vec3(piece.x, 2.0f, piece.z));
+    trigger.SetCenter(glm::vec3(0.0f, 1.0f, 0.0f));
+
+    SceneObject& finish = Child(root, "FinishLine", glm::vec3(0.0f, -0.11f, 0.0f));
+    finish.SetTag("FinishLine");
+    AddMesh(finish, platform::Mesh::Box(piece), glm::vec4(0.1f, 0.1f, 0.1f, 1.0f), "FinishLine");
+    if (settings.distanceBoard) {
+        SceneObject& board = root.scene().Instantiate(*DistanceBoardTemplate(), &root.transform());
+        board.transform().SetLocalPosition(glm::vec3(settings.roadWidth * 0.5f + 1.0f, 0, 0));
+    }
+}
+
+void BuildPopup(SceneObject& root) {
+    auto& popup = root.AddComponent<platform::NumberPopup>();
+    popup.SetLifetime(1.0f);
+    popup.SetRiseDistance(1.5f);
+    WorldText(root, "Text", glm::vec3(0.0f), 80.0f).SetColor(glm::vec4(0.3f, 1.0f, 0.3f, 1.0f));
+}
+
+}  // namespace
+
+platform::TemplateRef MoneyBlastEffectTemplate() {
+    static const platform::TemplateRef tmpl = platform::MakeTemplate(
+        "MoneyBlast", [](SceneObject& r) { Effect(r, false, 60.0f, kMoneyColor); });
+    return tmpl;
+}
+
+platform::TemplateRef EndGameObjectTemplate() {
+    static const platform::TemplateRef tmpl =
+        platform::MakeTemplate("EndGameObject", BuildEndGameObject);
+    return tmpl;
+}
+
+platform::TemplateRef EndRoadTemplate(const EndGameSettings& settings) {
+    return platform::MakeTemplate("EndRoad",
+                                  [settings](SceneObject& root) { BuildEndRoad(root, settings); });
+}
+
+platform::TemplateRef HighScoreBoardTemplate() {
+    static const platform::TemplateRef tmpl = platform::MakeTemplate("HighScoreBoard", BuildBoard);
+    return tmpl;
+}
+
+platform::TemplateRef DistanceBoardTemplate() {
+    static const platform::TemplateRef tmpl =
+        platform::MakeTemplate("DistanceBoard", BuildDistanceBoard);
+    return tmpl;
+}
+
+platform::TemplateRef EndGameCreatorTemplate(const EndGameSettings& settings) {
+    return platform::MakeTemplate("EndGameCreator",
+                                  [settings](SceneObject& root) { BuildCreator(root, settings); });
+}
+
+platform::TemplateRef MoneyPopupTemplate() {
+    static const platform::TemplateRef tmpl = platform::MakeTemplate("MoneyPopup", BuildPopup);
+    return tmpl;
+}
+
+platform::TemplateRef DamageNumberManagerTemplate() {
+    return platform::MakeTemplate("DamageNumberManager", [](SceneObject& root) {
+        auto& manager = root.AddComponent<General::DamageNumberManager>();
+        manager.damageNumberList.push_back(General::DamageNumberProp{MoneyPopupTemplate()});
+    });
+}
+
+platform::TemplateRef HighScoreManagerTemplate(int lastHighScore) {
+    return platform::MakeTemplate("HighScoreManager", [lastHighScore](SceneObject& root) {
+        auto& manager = root.AddComponent<HighScoreManager>();
+        manager.highScorePrefab = HighScoreBoardTemplate();
+        manager.highScoreSpawnOffsetX = -3.5f;
+        manager.highScoreSpawnOffsetY = 0.0f;
+        manager.lastHighScore = lastHighScore;
+    });
+}
+
+}  // namespace content
