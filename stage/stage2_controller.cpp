@@ -1,5 +1,12 @@
 #include "stage/stage2_controller.h"
 
-// The fluid follower of the collect tube arrives with the stage's fluid switches; until then
-// closing the stage has nothing to switch off.
-void Stage2Controller::CloseStage2() {}
+#include "stage/collect_tube_controller.h"
+#include "stage/fluid_follower.h"
+
+void Stage2Controller::CloseStage2() {
+    ::CollectTubeController* tube = CollectTubeController.Get();
+    if (!tube) return;
+    if (FluidFollower* follower = tube->Object().GetComponent<FluidFollower>()) {
+        follower->SetEnabled(false);
+    }
+}

@@ -5,7 +5,9 @@
 #include "stage/stage2_controller.h"
 
 void StageChanger::OnStart() {
-    if (!stage2Controller) stage2Controller = Object().GetComponentInParent<Stage2Controller>();
+    if (Stage2Controller* area = Object().GetComponentInParent<Stage2Controller>()) {
+        stage2Controller = area;
+    }
 }
 
 void StageChanger::PlayerEnter() {
