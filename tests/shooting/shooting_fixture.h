@@ -1,0 +1,80 @@
+// Shared set-up for the shooting tests: an engine with the tuning holder, a game manager, the
+// crowd owner (under a forward mover, with a kinematic body) and helpers for contacts.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "frame/game_config_behaviour.h"
+#include "platform/core/contact.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/pool/object_pool.h"
+#include "run/game_manager.h"
+#include "run/player_controller.h"
+
+namespace shooting_testing {
+
+/// Makes a component on a new object (optionally under a parent), letting `setup` set fields
+/// before OnCreate runs.
+template <class T>
+T& Make(platform::Scene& scene, const std::string& name,
+        const std::function<void(T&)>& setup = nullptr, platform::Transform* parent = nullptr) {
+    platform::BuildScope build(scene);
+    auto& object = scene.CreateObject(name, parent);
+    T& component = object.AddComponent<T>();
+    if (setup) setup(component);
+    return component;
+}
+
+/// Stickman type records used by the tests: 0 a thrower, 1 a timed shooter.
+inline constexpr int kThrower = 0;
+inline constexpr int kTimed = 1;
+
+/// Base fixture: tuning, game manager and the crowd owner.
+class ShootingTest : public ::testing::Test {
+protected:
+    ShootingTest() {
+        config = &Make<Reusable::Managers::GameConfigBehaviour>(scene(), "Config");
+        auto& cfg = config->cfg;
+        cfg.projectileLife = 20.0f;
+        cfg.projectileSpeed = 10.0f;
+        cfg.StickmenData = {{"Knife", 2.0f, 1.5f, true},
+                            {"Pistol", 2.0f, 2.0f, false},
+                            {"Axe", 1.0f, 3.0f, true},
+                            {"Star", 1.0f, 1.0f, true}};
+        manager = &Make<GameManager>(scene(), "GameManager");
+        forward = &scene().CreateObject("Forward");
+        crowd = &Make<PlayerController>(scene(), "Crowd", nullptr, &forward->transform());
+        crowdBody = &crowd->Object().AddComponent<platform::Rigidbody>();
+        crowdBody->SetIsKinematic(true);
+        crowdBody->SetUseGravity(false);
+    }
+
+    platform::Scene& scene() { return engine.scene(); }
+    platform::ObjectPool& pool() { return engine.GetOrAddSystem<platform::ObjectPool>(); }
+
+    /// A trigger contact as the physics world reports it for `other`.
+    static platform::Contact ContactWith(platform::SceneObject& other,
+                                         platform::Rigidbody* body = nullptr) {
+        platform::Contact c;
+        c.otherObject = &other;
+        c.otherBody = body;
+        return c;
+    }
+
+    void Frames(int count, float dt = 0.02f) { engine.RunFrames(count, dt); }
+    void RunFor(float seconds) { engine.RunFor(seconds, 0.02f); }
+
+    platform::Engine engine;
+    Reusable::Managers::GameConfigBehaviour* config = nullptr;
+    GameManager* manager = nullptr;
+    platform::SceneObject* forward = nullptr;
+    PlayerController* crowd = nullptr;
+    platform::Rigidbody* crowdBody = nullptr;
+};
+
+}  // namespace shooting_testing
