@@ -1,0 +1,195 @@
+#include "content/level_builder.h"
+
+#include <memory>
+#include <string>
+
+#include "content/templates/endgame_templates.h"
+#include "content/templates/shooting_templates.h"
+#include "content/templates/stage_templates.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "run/object_movement_controller.h"
+#include "run/rotate.h"
+#include "shooting/collectable_creator.h"
+#include "shooting/obstacle_controller.h"
+#include "stage/big_jelly_controller.h"
+#include "stage/blob_big_controller.h"
+#include "stage/spawn_manager.h"
+
+namespace content {
+
+namespace {
+
+using platform::SceneObject;
+
+SceneObject& Child(SceneObject& parent, const std::string& name, const glm::vec3& local) {
+    SceneObject& child = parent.scene().CreateObject(name, &parent.transform());
+    child.transform().SetLocalPosition(local);
+    return child;
+}
+
+// Copies a template under `parent` at a local position.
+SceneObject& Place(SceneObject& parent, const platform::TemplateRef& tmpl, const glm::vec3& local) {
+    SceneObject& copy = parent.scene().Instantiate(*tmpl, &parent.transform());
+    copy.transform().SetLocalPosition(local);
+    return copy;
+}
+
+void AddBox(SceneObject& object, const glm::vec3& size, const glm::vec4& color,
+            const char* material) {
+    object.AddComponent<platform::MeshFilter>().SetSharedMesh(platform::Mesh::Box(size));
+    object.AddComponent<platform::MeshRenderer>().SetSharedMaterial(
+        platform::Material::Create(material, color));
+}
+
+void BuildTrack(SceneObject& root, const LevelLayout& layout) {
+    SceneObject& track = Child(root, "Track", {0.0f, -0.05f, layout.trackLength * 0.5f});
+    AddBox(track, {layout.trackHalfWidth * 2.0f, 0.1f, layout.trackLength + 10.0f},
+           layout.trackColor, "Track");
+}
+
+void BuildScenery(SceneObject& root, const SceneryData& s) {
+    SceneObject& piece = Child(root, "Scenery_" + s.kind, s.position);
+    if (s.kind == "tree") {
+        AddBox(piece, {0.6f, 3.0f, 0.6f}, {0.2f, 0.55f, 0.25f, 1.0f}, "Tree");
+    } else if (s.kind == "rock") {
+        AddBox(piece, {1.2f, 0.8f, 1.0f}, {0.5f, 0.5f, 0.5f, 1.0f}, "Rock");
+    } else {
+        AddBox(piece, {1.0f, 0.05f, 20.0f}, {0.3f, 0.5f, 0.9f, 1.0f}, "Band");
+    }
+    if (s.spin) piece.AddComponent<Rotate>();
+}
+
+platform::TemplateRef CollectableItem(bool money) {
+    return money ? MoneyCollectableTemplate() : StarCollectableTemplate();
+}
+
+SceneObject& BuildCollectables(SceneObject& parent, const CollectablesData& d,
+                               const glm::vec3& local) {
+    SceneObject& root = Child(parent, d.money ? "MoneyLine" : "StarLine", local);
+    auto& creator = root.AddComponent<CollectableCreator>();
+    creator.collectablePrefab = CollectableItem(d.money);
+    creator.isMoney = d.money;
+    for (const glm::vec2& key : d.curve) creator.spawnCurve.AddKey(key.x, key.y);
+    creator.spawnIntervalY = d.spawnIntervalY;
+    creator.spawnIntervalZ = d.spawnIntervalZ;
+    creator.spawnCount = d.spawnCount;
+    creator.seriesCount = d.seriesCount;
+    creator.seriesInterval = d.seriesInterval;
+    return root;
+}
+
+void SetRegion(SpawnManager* spawn, const SpawnRegionData& r) {
+    if (!spawn) return;
+    spawn->radius_outer = r.radiusOuter;
+    spawn->radius_inner = r.radiusInner;
+    spawn->min_x = r.minX;
+    spawn->max_x = r.maxX;
+    spawn->yPosition = r.yPosition;
+}
+
+[[maybe_unused]] std::shared_ptr<const CreatorTubeData> TunedTubeData(const Tuning& tuning) {
+    auto data = std::make_shared<CreatorTubeData>(*DefaultCreatorTubeData());
+    for (std::size_t i = 0; i < tuning.creatorTubes.size() && i < data->CreaterTubeDataInfos.size();
+         ++i) {
+        CreatorTubeDataInfo& info = data->CreaterTubeDataInfos[i];
+        const CreatorTubeInfoData& tuned = tuning.creatorTubes[i];
+        info.tubeName = tuned.tubeName;
+        info.createValue = tuned.createValue;
+        info.gunSprite = tuned.gunSprite;
+        info.liquidColor = tuned.liquidColor;
+    }
+    return data;
+}
+
+SceneObject& BuildStage(SceneObject& parent, const StageData& d, const glm::vec3& local,
+                        const Tuning& tuning) {
+    SceneObject& root = Child(parent, "Stage", local);
+    SceneObject& targets = Place(root, TargetAreaTemplate(), glm::vec3(0.0f));
+    for (const StageTargetData& t : d.targets) {
+        const int lbs = static_cast<int>(t.lbs);
+        SceneObject& target =
+            Place(targets, t.blob ? BlobTemplate(t.lbs, std::min(lbs, 6)) : JellyTemplate(lbs),
+                  t.position);
+        SetRegion(target.GetComponentInChildren<SpawnManager>(true), t.spawn);
+    }
+    PouringAreaSettings settings;
+    settings.tubes.clear();
+    for (int type : d.tubes)
+        settings.tubes.push_back(static_cast<CreatorTubeController::TubeType>(type));
+    (void)tuning;
+    SceneObject& pouring =
+        Place(root, PouringAreaTemplate(settings), {0.0f, 0.0f, d.pouringOffset});
+    LinkStage(targets, pouring);
+    return root;
+}
+
+SceneObject& BuildRunout(SceneObject& parent, const RunoutData& d, const glm::vec3& local) {
+    EndGameSettings settings;
+    settings.spawnCount = d.roadCount;
+    settings.healthMultiply = d.healthStep;
+    return Place(parent, EndGameCreatorTemplate(settings), local);
+}
+
+}  // namespace
+
+SceneObject& BuildPlacedObject(SceneObject& parent, const PlacedObject& object,
+                               const Tuning& tuning) {
+    const glm::vec3& at = object.placement.position;
+    SceneObject* placed = nullptr;
+    if (auto* d = std::get_if<UpgradeDoorData>(&object.data)) {
+        placed = &Place(parent,
+                        UpgradeDoorTemplate(static_cast<DoorType1Controller::DoorType>(d->doorType),
+                                            d->mainValue, d->multiplyValue),
+                        at);
+    } else if (auto* d = std::get_if<WeaponDoorData>(&object.data)) {
+        placed =
+            &Place(parent,
+                   WeaponDoorTemplate(static_cast<DoorType2Controller::DoorGunType>(d->doorType),
+                                      d->lockValue),
+                   at);
+    } else if (auto* d = std::get_if<GateData>(&object.data)) {
+        placed = &Place(
+            parent,
+            GateTemplate(static_cast<GateType>(d->gateType),
+                         static_cast<GatePropertyType>(d->property), d->level, d->multiplier),
+            at);
+    } else if (auto* d = std::get_if<WallData>(&object.data)) {
+        placed = &Place(parent, WallTemplate(d->health), at);
+    } else if (auto* d = std::get_if<SpinnerData>(&object.data)) {
+        placed = &Place(parent, SpinningObstacleTemplate(), at);
+        if (auto* obstacle = placed->GetComponent<ObstacleController>()) {
+            obstacle->direction = d->direction;
+            obstacle->speed = d->speed;
+        }
+    } else if (auto* d = std::get_if<CollectablesData>(&object.data)) {
+        placed = &BuildCollectables(parent, *d, at);
+    } else if (auto* d = std::get_if<StageData>(&object.data)) {
+        placed = &BuildStage(parent, *d, at, tuning);
+    } else if (auto* d = std::get_if<RunoutData>(&object.data)) {
+        placed = &BuildRunout(parent, *d, at);
+    }
+    if (object.placement.patrolSpeed > 0.0f) {
+        auto& mover = placed->AddComponent<ObjectMovementController>();
+        mover.canMove = true;
+        mover.speed = object.placement.patrolSpeed;
+    }
+    return *placed;
+}
+
+platform::TemplateRef LevelLayoutTemplate(const LevelLayout& layout, const Tuning& tuning) {
+    auto shared = std::make_shared<const LevelLayout>(layout);
+    auto tuned = std::make_shared<const Tuning>(tuning);
+    return platform::MakeTemplate("Level", [shared, tuned](SceneObject& root) {
+        BuildTrack(root, *shared);
+        SceneObject& scenery = Child(root, "Scenery", glm::vec3(0.0f));
+        for (const SceneryData& s : shared->scenery) BuildScenery(scenery, s);
+        for (const PlacedObject& o : shared->objects) BuildPlacedObject(root, o, *tuned);
+    });
+}
+
+}  // namespace content
