@@ -134,8 +134,6 @@ TEST_F(StickmanTest, EndRoadBuilderEntersTheFinalState) {
 
 TEST_F(StickmanTest, LoneStickmanShowsNoRunPoseAndKeepsAProjectileReady) {
     StickmanController& lone = First();
-    lone.playerShootController()->ProjectilePrefab =
-        platform::MakeTemplate("Knife", [](platform::SceneObject&) {});
     lone.SetAttack(false);
     EXPECT_FALSE(lone.animator()->GetBool("Run"));
     EXPECT_FALSE(lone.animator()->GetBool("Attack"));
