@@ -1,0 +1,133 @@
+#include "shooting/door_type2_controller.h"
+
+#include <string>
+
+#include "content/templates/run_templates.h"
+#include "content/templates/shooting_templates.h"
+#include "platform/ui/image.h"
+#include "run/formation_controller.h"
+#include "run/stickman_controller.h"
+#include "shooting/player_shoot_controller.h"
+#include "shooting/projectile_controller.h"
+#include "shooting_fixture.h"
+
+namespace shooting_testing {
+namespace {
+
+using Gun = DoorType2Controller::DoorGunType;
+
+// The crowd owner gets the real stickman templates and a formation of a few slots at the
+// crowd's origin, so a weapon swap runs as in a level.
+class WeaponDoorTest : public ShootingTest {
+protected:
+    WeaponDoorTest() {
+        RunFor(0.1f);  // the crowd's own first stickman is not wanted here
+        crowd->stickmans = content::CrowdStickmanTemplates();
+        formation = &Make<FormationController>(
+            scene(), "Formation",
+            [this](FormationController& f) {
+                for (int i = 0; i < 4; ++i) {
+                    const std::string name = "Slot" + std::to_string(i);
+                    f.formationPositionsEmpty.emplace_back(
+                        &scene().CreateObject(name, &f.transform()));
+                }
+            },
+            &crowd->transform());
+        crowd->formationController = formation;
+    }
+
+    DoorType2Controller& MakeDoor(Gun type, float lock) {
+        auto& object = scene().Instantiate(*content::WeaponDoorTemplate(type, lock));
+        Frames(1);
+        return *object.GetComponent<DoorType2Controller>();
+    }
+    StickmanController& Member(content::StickmanKind kind = content::StickmanKind::Knife) {
+        auto& copy = scene().Instantiate(*content::StickmanTemplate(kind));
+        auto* stickman = copy.GetComponent<StickmanController>();
+        platform::Transform* slot = formation->GetPoint(stickman);
+        stickman->currentParent = &slot->Object();
+        copy.transform().SetParent(slot, false);
+        return *stickman;
+    }
+    ProjectileController& Flying() {
+        auto& object = pool().Spawn(content::ProjectileTemplate(content::StickmanKind::Knife),
+                                    glm::vec3(0.0f, 1.0f, -5.0f));
+        auto& projectile = *object.GetComponent<ProjectileController>();
+        projectile.MoveOpen();
+        return projectile;
+    }
+    int StickmenAlive() {
+        return static_cast<int>(scene().FindObjectsOfType<StickmanController>().size());
+    }
+
+    FormationController* formation = nullptr;
+};
+
+TEST_F(WeaponDoorTest, HitsFillTheBarAndTheThirdUnlocks) {
+    DoorType2Controller& door = MakeDoor(Gun::Axe, 10.0f);
+    EXPECT_EQ(door.doorIndex, 2);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(door.gunInfosParent[static_cast<std::size_t>(i)]->activeSelf(), i == 2) << i;
+    platform::Image* bar = door.ProgressBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->fillAmount(), 0.0f);
+    const float bars[] = {0.4f, 0.8f, 1.0f};
+    for (int hit = 0; hit < 3; ++hit) {
+        EXPECT_TRUE(door.isDoorFirstState) << "before hit " << hit + 1;
+        ProjectileController& projectile = Flying();
+        config->cfg.StickmenData[0].Power = 4.0f;
+        door.OnTriggerEnter(ContactWith(projectile.Object()));
+        EXPECT_FALSE(pool().IsSpawned(projectile.Object()));
+        EXPECT_NEAR(bar->fillAmount(), bars[hit], 1e-6f);
+    }
+    EXPECT_FALSE(door.isDoorFirstState);
+    EXPECT_FLOAT_EQ(door.mainValue, -2.0f);
+}
+
+// A door set up with no lock is still locked until the first projectile; that hit unlocks it
+// and the bar stays empty.
+TEST_F(WeaponDoorTest, LockOfZeroOrLessOpensOnTheFirstHitWithAnEmptyBar) {
+    for (float lock : {0.0f, -2.0f}) {
+        DoorType2Controller& door = MakeDoor(Gun::Star, lock);
+        EXPECT_TRUE(door.isDoorFirstState) << lock;
+        door.Damage(1.0f);
+        EXPECT_FALSE(door.isDoorFirstState) << lock;
+        EXPECT_EQ(door.ProgressBar()->fillAmount(), 0.0f) << lock;
+    }
+}
+
+TEST_F(WeaponDoorTest, LockedDoorIgnoresStickmenAndOpenDoorLetsProjectilesThrough) {
+    DoorType2Controller& door = MakeDoor(Gun::Pistol, 1.0f);
+    StickmanController& walker = Member();
+    door.OnTriggerEnter(ContactWith(walker.Object()));
+    EXPECT_EQ(formation->activeStickmans.front().Get(), &walker);
+
+    door.Damage(1.0f);
+    ProjectileController& projectile = Flying();
+    door.OnTriggerEnter(ContactWith(projectile.Object()));
+    EXPECT_TRUE(pool().IsSpawned(projectile.Object()));
+    EXPECT_FLOAT_EQ(door.mainValue, 0.0f);
+
+    door.OnTriggerEnter(ContactWith(walker.Object()));
+    StickmanController* replaced = formation->activeStickmans.front().Get();
+    ASSERT_NE(replaced, &walker);
+    EXPECT_EQ(replaced->stickmanType, 3);
+}
+
+// The replacement appears inside the door; walking on through it must not swap it again on
+// every physics step. A stickman that already has the door's weapon is still replaced.
+TEST_F(WeaponDoorTest, EveryStickmanEnteringIsSwappedOnce) {
+    DoorType2Controller& door = MakeDoor(Gun::Knife, 1.0f);
+    door.Damage(1.0f);
+    Member(content::StickmanKind::Knife);
+    Member(content::StickmanKind::Axe);
+    Frames(1);
+    RunFor(0.2f);  // ten physics steps with both stickmen inside the door
+    EXPECT_EQ(StickmenAlive(), 4);
+    for (const auto& member : formation->activeStickmans) EXPECT_EQ(member->stickmanType, 0);
+    RunFor(0.5f);  // the swapped-out stickmen shrink away and go
+    EXPECT_EQ(StickmenAlive(), 2);
+}
+
+}  // namespace
+}  // namespace shooting_testing
