@@ -1,0 +1,142 @@
+#include "stage/collect_tube_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/render/liquid_volume.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/text.h"
+#include "stage/fire_head_controller.h"
+#include "stage/fluid_follower.h"
+#include "stage/lbs.h"
+#include "stage/stage2_controller.h"
+#include "stage_fixture.h"
+
+namespace {
+
+using stage_testing::Make;
+
+TEST(LiquidFillLevel, MapsTheFractionIntoTheVisibleBand) {
+    struct Case {
+        float part, whole, level;
+    };
+    const Case cases[] = {
+        {5, 20, 0.275f}, {20, 20, 0.95f}, {30, 20, 0.95f}, {7, 0, 0.05f},
+        {0, 0, 0.05f},   {15, -2, 0.05f}, {0, 20, 0.05f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(LiquidFillLevel(c.part, c.whole), c.level, 1e-6f) << c.part << "/" << c.whole;
+    }
+}
+
+TEST(LbsText, OneDecimalAndNoNegativeZero) {
+    EXPECT_EQ(LbsText(7.5f, " lbs."), "7.5 lbs.");
+    EXPECT_EQ(LbsText(30.0f, " Lbs"), "30.0 Lbs");
+    EXPECT_EQ(LbsText(-0.00001f, " Lbs"), "0.0 Lbs");
+    EXPECT_EQ(LbsText(4.96f, " Lbs"), "5.0 Lbs");
+}
+
+class CollectTubeTest : public stage_testing::StageTest {
+protected:
+    CollectTubeTest() {
+        area = &Make<Stage2Controller>(scene(), "Stage2");
+        head = &Make<FireHeadController>(scene(), "FireHead");
+        head->transform().SetPosition({5, 5, 5});
+        tube = &Make<CollectTubeController>(
+            scene(), "Tube",
+            [this](CollectTubeController& t) {
+                auto& s = scene();
+                auto& liquid = s.CreateObject("Liquid", &t.transform());
+                t.cylinderLiquid = &liquid.AddComponent<platform::LiquidVolume>();
+                auto& canvas = s.CreateObject("Canvas", &t.transform());
+                t.lbsText =
+                    &s.CreateObject("Label", &canvas.transform()).AddComponent<platform::Text>();
+                auto& rest = s.CreateObject("Rest", &t.transform());
+                rest.transform().SetLocalPosition({0, 2, 0});
+                rest.transform().SetLocalEulerAngles({0, 90, 0});
+                t.fireHeadReference = &rest;
+                t.FireHead = head;
+                t.Object().AddComponent<FluidFollower>();
+            },
+            &area->transform());
+        liquid = tube->cylinderLiquid.Get();
+    }
+    platform::SceneObject& Canvas() { return tube->lbsText->transform().parent()->Object(); }
+
+    Stage2Controller* area = nullptr;
+    FireHeadController* head = nullptr;
+    CollectTubeController* tube = nullptr;
+    platform::LiquidVolume* liquid = nullptr;
+};
+
+TEST_F(CollectTubeTest, RegistersWithItsAreaAndParksTheHead) {
+    Frames(1);
+    EXPECT_EQ(area->CollectTubeController.Get(), tube);
+    EXPECT_EQ(tube->stage2Controller.Get(), area);
+    RunFor(0.12f);
+    EXPECT_NEAR(glm::distance(head->transform().position(), glm::vec3(0, 2, 0)), 0.0f, 1e-4f);
+    EXPECT_NEAR(head->transform().eulerAngles().y, 90.0f, 1e-3f);
+}
+
+TEST_F(CollectTubeTest, LiquidFollowsCollectedOverHeldAndClimbsWhilePouring) {
+    tube->AddBeganBlobValue(20.0f);
+    tube->AddBlob(5.0f);
+    Frames(3);
+    EXPECT_GT(liquid->level(), 0.05f);
+    EXPECT_LT(liquid->level(), 0.275f);  // still on its way: the tween lasts 0.15 s
+    RunFor(0.16f);
+    EXPECT_NEAR(liquid->level(), 0.275f, 1e-5f);
+
+    tube->AddBlob(10.0f);  // 15 of 20
+    RunFor(0.2f);
+    EXPECT_NEAR(liquid->level(), 0.725f, 1e-5f);
+    for (float held = 20.0f; held > 15.0f; held -= 1.0f) {  // the fire head takes lbs off
+        tube->EmptyTube(1.0f);
+        RunFor(0.2f);
+    }
+    EXPECT_NEAR(liquid->level(), 0.95f, 1e-5f);
+    tube->EmptyTube(15.0f);  // nothing held any more
+    RunFor(0.2f);
+    EXPECT_NEAR(liquid->level(), 0.05f, 1e-5f);
+    tube->EmptyTube(1.0f);  // negative: still the empty level
+    RunFor(0.2f);
+    EXPECT_NEAR(liquid->level(), 0.05f, 1e-5f);
+}
+
+TEST_F(CollectTubeTest, BurstRestartsTheLevelTweenButNotThePulse) {
+    tube->AddBeganBlobValue(10.0f);
+    RunFor(0.2f);
+    const glm::vec3 rest = liquid->transform().localScale();
+    tube->AddBlob(1.0f);
+    Frames(2);
+    const glm::vec3 mid = liquid->transform().localScale();
+    EXPECT_GT(mid.x, rest.x);
+    const float levelBefore = liquid->level();
+    tube->AddBlob(1.0f);  // restarts the level tween from where it is, the pulse goes on
+    Frames(1);
+    EXPECT_GE(liquid->level(), levelBefore);
+    RunFor(0.2f);
+    EXPECT_NEAR(liquid->level(), LiquidFillLevel(2, 10), 1e-5f);
+    EXPECT_NEAR(liquid->transform().localScale().x, rest.x, 1e-5f);
+    EXPECT_FALSE(platform::tween::IsTweening(liquid->Object()));
+}
+
+TEST_F(CollectTubeTest, LabelShowsCollectedAndStaysHiddenOnceHidden) {
+    tube->AddBeganBlobValue(20.0f);
+    for (int i = 0; i < 3; ++i) tube->AddBlob(2.5f);
+    EXPECT_EQ(tube->lbsText->text(), "7.5 lbs.");
+    EXPECT_TRUE(Canvas().activeSelf());
+    tube->SetCanvas(false);  // pouring begins
+    tube->AddBlob(1.0f);     // a late piece
+    tube->AddBeganBlobValue(3.0f);
+    EXPECT_FALSE(Canvas().activeSelf());
+    EXPECT_EQ(tube->lbsText->text(), "7.5 lbs.");
+    EXPECT_FLOAT_EQ(tube->currentLbs(), 8.5f);
+}
+
+TEST_F(CollectTubeTest, ClosingTheStageStopsTheFollower) {
+    Frames(1);
+    area->CloseStage2();
+    EXPECT_FALSE(tube->Object().GetComponent<FluidFollower>()->enabled());
+}
+
+}  // namespace
