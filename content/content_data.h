@@ -57,6 +57,8 @@ struct Tuning {
     /// Scene names of the rotation and which of them take part.
     std::vector<std::string> sceneNames;
     std::vector<bool> sceneActiveStatus;
+    /// The road number the high-score board offers as the best to beat.
+    int lastHighScore = 0;
     /// Layout files, relative to the content folder, by level index.
     std::vector<std::string> layoutFiles;
 };

@@ -196,6 +196,10 @@ Tuning ReadTuning(const json& doc, const std::string& file, ContentErrors& error
         ObjectReader r(*node, root.PathOf("LevelLoader"), file, errors);
         ReadScenes(r, t);
     }
+    if (const json* node = root.Object("HighScoreManager")) {
+        ObjectReader r(*node, root.PathOf("HighScoreManager"), file, errors);
+        t.lastHighScore = r.Int("lastHighScore", {0.0, 1000.0});
+    }
     ReadLayoutFiles(root, t);
     return t;
 }

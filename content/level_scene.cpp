@@ -1,0 +1,301 @@
+#include "content/level_scene.h"
+
+#include <string>
+
+#include "content/level_builder.h"
+#include "content/templates/economy_templates.h"
+#include "content/templates/endgame_templates.h"
+#include "content/templates/run_templates.h"
+#include "economy/incremental_button.h"
+#include "economy/incremental_item.h"
+#include "economy/incremental_manager.h"
+#include "endgame/high_score_manager.h"
+#include "frame/analytics_manager.h"
+#include "frame/game_config_behaviour.h"
+#include "frame/game_flow_actions.h"
+#include "frame/level_canvas_manager.h"
+#include "frame/level_creator.h"
+#include "frame/level_loader.h"
+#include "frame/level_manager.h"
+#include "frame/level_text_ui.h"
+#include "frame/progress_bar.h"
+#include "frame/save_system.h"
+#include "frame/settings_manager.h"
+#include "frame/touch_control_runner_drag.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/animator.h"
+#include "platform/render/camera.h"
+#include "platform/render/camera_brain.h"
+#include "platform/render/particle_effect.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/touch_surface.h"
+#include "run/game_manager.h"
+#include "run/player_controller.h"
+
+namespace content {
+
+namespace {
+
+using platform::SceneObject;
+namespace M = Reusable::Managers;
+
+SceneObject& Make(platform::Scene& scene, const char* name, SceneObject* parent = nullptr) {
+    return scene.CreateObject(name, parent ? &parent->transform() : nullptr);
+}
+
+// A UI element centred at `position` (canvas units from the parent's centre).
+SceneObject& Ui(SceneObject& parent, const std::string& name, glm::vec2 position, glm::vec2 size) {
+    SceneObject& child = parent.scene().CreateObject(name, &parent.transform());
+    auto& rect = child.AddComponent<platform::RectTransform>();
+    rect.SetAnchors({0.5f, 0.5f});
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
+    return child;
+}
+
+platform::Text& TextUi(SceneObject& parent, const std::string& name, glm::vec2 position,
+                       const std::string& text = "") {
+    auto& t = Ui(parent, name, position, {600.0f, 90.0f}).AddComponent<platform::Text>();
+    t.SetFontSize(56.0f);
+    t.SetText(text);
+    return t;
+}
+
+platform::Button& ButtonUi(SceneObject& parent, const std::string& name, glm::vec2 position,
+                           const std::string& caption) {
+    SceneObject& object = Ui(parent, name, position, {420.0f, 160.0f});
+    object.AddComponent<platform::Image>().SetSprite("button");
+    TextUi(object, "Caption", {0.0f, 0.0f}, caption);
+    return object.AddComponent<platform::Button>();
+}
+
+SceneObject& ScreenCanvas(platform::Scene& scene, const char* name, int order) {
+    SceneObject& object = Make(scene, name);
+    auto& canvas = object.AddComponent<platform::Canvas>();
+    canvas.SetRenderMode(platform::RenderMode::ScreenSpaceOverlay);
+    canvas.SetSortingOrder(order);
+    canvas.SetReferenceResolution({1080.0f, 1920.0f});
+    canvas.SetMatchWidthOrHeight(0.5f);
+    object.AddComponent<platform::RectTransform>();
+    return object;
+}
+
+// Part of the in-game overlay: the level texts and the progress bar.
+void BuildLevelTexts(SceneObject& inGame) {
+    auto& texts = inGame.AddComponent<Reusable::UI::LevelTextUI>();
+    texts.currentLevelTexts.emplace_back(&TextUi(inGame, "LevelText", {0.0f, 860.0f}));
+    SceneObject& bar = Ui(inGame, "ProgressBar", {0.0f, 760.0f}, {700.0f, 40.0f});
+    auto& progress = bar.AddComponent<Reusable::UI::ProgressBar>();
+    progress.slider = &bar.AddComponent<platform::Slider>();
+    progress.barForegroundColor = {0.35f, 0.8f, 0.4f, 1.0f};
+    texts.currentLevelNumberOnlyTexts.emplace_back(&TextUi(bar, "Current", {-400.0f, 0.0f}));
+    SceneObject& badge = Ui(bar, "NextLevelBadge", {400.0f, 0.0f}, {90.0f, 90.0f});
+    progress.nextLevelBgImage = &badge.AddComponent<platform::Image>();
+    texts.nextLevelNumberOnlyTexts.emplace_back(&TextUi(badge, "Next", {0.0f, 0.0f}));
+}
+
+// Part 1.3's overlays under one screen canvas, with the victory effect and both buttons.
+void BuildCanvases(platform::Scene& scene) {
+    SceneObject& root = ScreenCanvas(scene, "LevelCanvas", 10);
+    auto& canvases = root.AddComponent<Reusable::UI::LevelCanvasManager>();
+    SceneObject& inGame = Ui(root, "InGameCanvas", {0.0f, 0.0f}, {1080.0f, 1920.0f});
+    BuildLevelTexts(inGame);
+    SceneObject& start = Ui(root, "LevelStartCanvas", {0.0f, 0.0f}, {1080.0f, 1920.0f});
+    TextUi(start, "TapToPlay", {0.0f, 200.0f}, "Tap to play");
+    SceneObject& win = Ui(root, "LevelWinCanvas", {0.0f, 0.0f}, {1080.0f, 1920.0f});
+    TextUi(win, "Title", {0.0f, 300.0f}, "Level Completed");
+    platform::Button& next = ButtonUi(win, kNextButtonName, {0.0f, -300.0f}, "Next");
+    SceneObject& failed = Ui(root, "LevelFailedCanvas", {0.0f, 0.0f}, {1080.0f, 1920.0f});
+    TextUi(failed, "Title", {0.0f, 300.0f}, "Level Failed");
+    platform::Button& retry = ButtonUi(failed, kRetryButtonName, {0.0f, -300.0f}, "Retry");
+    win.SetActive(false);
+    failed.SetActive(false);
+    SceneObject& confetti = Make(scene, "VictoryConfetti");
+    auto& effect = confetti.AddComponent<platform::ParticleEffect>();
+    effect.SetLoop(false);
+    effect.SetDuration(1.0f);
+    confetti.SetActive(false);
+    canvases.inGameCanvas = &inGame;
+    canvases.levelStartCanvas = &start;
+    canvases.levelWinCanvasList.emplace_back(&win);
+    canvases.levelFailedCanvas = &failed;
+    canvases.particleInstantiateTransforms.emplace_back(&confetti);
+    const platform::Handle<Reusable::UI::LevelCanvasManager> manager(&canvases);
+    next.onClick.Add(&canvases, [manager] {
+        if (manager) manager->LoadNextLevel();
+    });
+    retry.onClick.Add(&canvases, [manager] {
+        if (manager) manager->RestartLevel();
+    });
+}
+
+std::shared_ptr<IncrementalItem> MakeItem(const IncrementalItemData& d) {
+    auto item = std::make_shared<IncrementalItem>();
+    item->_name = d.name;
+    item->InitialValue = d.initialValue;
+    item->_increaseValuePerLevel = d.increaseValuePerLevel;
+    item->_maxLevel = d.maxLevel;
+    item->_initialPrice = d.initialPrice;
+    item->_increasePricePerLevel = d.increasePricePerLevel;
+    item->BackGroundImage = d.backgroundImage;
+    item->FrontImage = d.frontImage;
+    return item;
+}
+
+// One upgrade button of Part 6.3 as the editor would hold it, wired to the manager.
+IncrementalButton& BuildUpgradeButton(SceneObject& row, IncrementalManager& manager, int index,
+                                      const IncrementalItemData& d, float x) {
+    SceneObject& object = Ui(row, d.name, {x, 0.0f}, {300.0f, 300.0f});
+    object.AddComponent<platform::Image>().SetSprite(d.backgroundImage);
+    object.AddComponent<platform::Button>();
+    auto& button = object.AddComponent<IncrementalButton>();
+    button._incrementalManager = &manager;
+    button.index = index;
+    SceneObject& icon = Ui(object, "FrontImage", {0.0f, 40.0f}, {120.0f, 120.0f});
+    icon.AddComponent<platform::Image>().SetSprite(d.frontImage);
+    button.FrontImageObj = &icon;
+    button.TitleText = &TextUi(object, "TitleText", {0.0f, 130.0f}, d.name).Object();
+    button.LevelText = &TextUi(object, "LevelText", {0.0f, -40.0f}).Object();
+    button.PriceText = &TextUi(object, "PriceText", {20.0f, -110.0f}).Object();
+    SceneObject& coin = Ui(object, "MoneyImage", {-100.0f, -110.0f}, {48.0f, 48.0f});
+    coin.AddComponent<platform::Image>().SetSprite("coin");
+    button.MoneyImage = &coin;
+    SceneObject& max = Ui(object, "MaxText", {0.0f, -110.0f}, {200.0f, 60.0f});
+    max.AddComponent<platform::Text>().SetText("MAX");
+    max.SetActive(false);
+    button.MaxText = &max;
+    SceneObject& fill = Ui(object, "FilledImage", {0.0f, -150.0f}, {260.0f, 20.0f});
+    button.FilledImage = &fill.AddComponent<platform::Image>();
+    return button;
+}
+
+void BuildIncrementalManager(platform::Scene& scene, SceneObject& canvas, const Tuning& tuning) {
+    SceneObject& object = Make(scene, "IncrementalManager");
+    auto& manager = object.AddComponent<IncrementalManager>();
+    manager.progressIndex = tuning.progressIndex;
+    SceneObject& row = Ui(canvas, "Upgrade", {0.0f, -700.0f}, {1000.0f, 320.0f});
+    auto& animator = row.AddComponent<platform::Animator>();
+    animator.AddParameter("DeactivateButtons", platform::AnimatorParameterType::Trigger);
+    manager._animator = &animator;
+    const int count = static_cast<int>(tuning.incrementalItems.size());
+    for (int i = 0; i < count; ++i) {
+        const IncrementalItemData& d = tuning.incrementalItems[i];
+        manager.incrementalList.push_back(MakeItem(d));
+        const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(count - 1)) * 320.0f;
+        manager.incrementalButtons.emplace_back(&BuildUpgradeButton(row, manager, i, d, x));
+    }
+}
+
+platform::Camera& BuildCameras(platform::Scene& scene, GameManager& game) {
+    SceneObject& main = Make(scene, "MainCamera");
+    main.SetTag("MainCamera");
+    main.AddComponent<platform::Camera>().SetFieldOfView(60.0f);
+    main.AddComponent<platform::CameraBrain>().SetBlendTime(0.8f);
+    SceneObject& ortho = Make(scene, "OrtoCam");
+    ortho.transform().SetPosition({0.0f, 0.0f, -10.0f});
+    auto& camera = ortho.AddComponent<platform::Camera>();
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(5.0f);
+    camera.SetDepth(-10.0f);
+    game.OrtoCam = &camera;
+    return camera;
+}
+
+void BuildFrameManagers(platform::Scene& scene, const LevelSceneContent& level) {
+    const Tuning& tuning = level.content->tuning;
+    auto& config = Make(scene, "GameConfig").AddComponent<M::GameConfigBehaviour>();
+    config.cfg = tuning.game;
+    config.upgradeConfig = tuning.upgrades;
+    Make(scene, "GameFlowActions").AddComponent<Reusable::Actions::GameFlowActions>();
+    Make(scene, "SaveSystem").AddComponent<Reusable::Save::SaveSystem>();
+    SceneObject& levelObject = Make(scene, "LevelManager");
+    auto& creator = levelObject.AddComponent<M::LevelCreator>();
+    auto& manager = levelObject.AddComponent<M::LevelManager>();
+    manager.levelCreator = &creator;
+    for (int index : tuning.allLevels) {
+        manager.allLevels.push_back(std::make_shared<const M::LevelType1>(M::LevelType1{index}));
+    }
+    for (int index : tuning.repeatLevels) {
+        manager.repeatLevels.push_back(std::make_shared<const M::LevelType1>(M::LevelType1{index}));
+    }
+}
+
+void BuildLoaderAndServices(platform::Scene& scene, const Tuning& tuning) {
+    auto& loader = Make(scene, "LevelLoader").AddComponent<M::LevelLoader>();
+    loader.preventLoadOnAwake = true;
+    auto names = std::make_shared<M::StringList>();
+    names->items = tuning.sceneNames;
+    auto status = std::make_shared<M::BooleanList>();
+    status->items = tuning.sceneActiveStatus;
+    loader.sceneNames = names;
+    loader.sceneActiveStatus = status;
+    Make(scene, "AnalyticsManager").AddComponent<M::AnalyticsManager>();
+    Make(scene, "SettingsManager").AddComponent<M::SettingsManager>();
+}
+
+// The touch controls and the full-screen input element that feeds them and the game manager.
+void BuildTouch(platform::Scene& scene, GameManager& game, platform::Camera& ortho) {
+    SceneObject& object = Make(scene, "TouchControl");
+    auto& drag = object.AddComponent<M::TouchControlRunnerDrag>();
+    drag.cam = &ortho;
+    SceneObject& input = Make(scene, "TouchSurface");
+    auto& surface = input.AddComponent<platform::TouchSurface>();
+    const platform::Handle<M::TouchControlRunnerDrag> target(&drag);
+    surface.onPointerDown.Add(&drag, [target](glm::vec2) {
+        if (target) target->TouchDown();
+    });
+    surface.onPointerUp.Add(&drag, [target](glm::vec2) {
+        if (target) target->TouchUp();
+    });
+    game.touchInput = &surface;
+}
+
+}  // namespace
+
+LevelSceneContent PrepareLevelScenes(std::shared_ptr<const GameContent> content) {
+    LevelSceneContent level;
+    for (const LevelLayout& layout : content->layouts) {
+        level.layouts.push_back(LevelLayoutTemplate(layout, content->tuning));
+    }
+    level.content = std::move(content);
+    return level;
+}
+
+void BuildLevelScene(platform::Scene& scene, const LevelSceneContent& level) {
+    const Tuning& tuning = level.content->tuning;
+    platform::BuildScope build(scene);
+    BuildFrameManagers(scene, level);
+    auto& game = Make(scene, "GameManager").AddComponent<GameManager>();
+    game.levels = level.layouts;
+    BuildCanvases(scene);
+    SceneObject& screen = ScreenCanvas(scene, "ScreenCanvas", 5);
+    SceneObject& rig = scene.Instantiate(*CrowdRigTemplate());
+    platform::Camera& ortho = BuildCameras(scene, game);
+    scene.Instantiate(*HapticsTemplate());
+    scene.Instantiate(*MoneyCounterTemplate(), &screen.transform());
+    BuildIncrementalManager(scene, screen, tuning);
+    scene.Instantiate(*UpgradePanelTemplate(), &screen.transform());
+    SceneObject& scores = scene.Instantiate(*HighScoreManagerTemplate(tuning.lastHighScore));
+    if (auto* crowd = rig.GetComponentInChildren<PlayerController>(true)) {
+        scores.GetComponent<HighScoreManager>()->followObject = &crowd->Object();
+    }
+    scene.Instantiate(*DamageNumberManagerTemplate());
+    BuildLoaderAndServices(scene, tuning);
+    BuildTouch(scene, game, ortho);
+}
+
+void RegisterLevelScenes(platform::Engine& engine, std::shared_ptr<const LevelSceneContent> level) {
+    for (const std::string& name : level->content->tuning.sceneNames) {
+        engine.RegisterScene(name,
+                             [level](platform::Scene& scene) { BuildLevelScene(scene, *level); });
+    }
+}
+
+}  // namespace content
