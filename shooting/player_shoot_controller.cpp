@@ -6,6 +6,7 @@
 #include "platform/render/animator.h"
 #include "run/game_manager.h"
 #include "run/player_controller.h"
+#include "run/stickman_controller.h"
 #include "shooting/projectile_controller.h"
 
 namespace {
@@ -32,7 +33,11 @@ float PlayerShootController::CurrentAttackSpeed() const {
     return stickmanData.AttakSpeed + FireRateBonus();
 }
 
+// The stickman's own type from the start: the projectile it holds before its first attack
+// switch must already be of its weapon, not of type 0.
 void PlayerShootController::OnCreate() {
+    if (auto* stickman = Object().GetComponentInParent<StickmanController>())
+        stickmanIndex = stickman->stickmanType;
     animator_ = Object().GetComponent<platform::Animator>();
     if (platform::Animator* a = animator_.Get()) BindAttackAnimation(*a);
 }

@@ -30,9 +30,9 @@ T& Make(platform::Scene& scene, const std::string& name,
     return component;
 }
 
-/// Stickman type records used by the tests: 0 a thrower, 1 a timed shooter.
+/// Stickman type records used by the tests: the knife throws by animation, the pistol by time.
 inline constexpr int kThrower = 0;
-inline constexpr int kTimed = 1;
+inline constexpr int kTimed = 3;
 
 /// Base fixture: tuning, game manager and the crowd owner.
 class ShootingTest : public ::testing::Test {
@@ -43,9 +43,9 @@ protected:
         cfg.projectileLife = 20.0f;
         cfg.projectileSpeed = 10.0f;
         cfg.StickmenData = {{"Knife", 2.0f, 1.5f, true},
-                            {"Pistol", 2.0f, 2.0f, false},
+                            {"Star", 1.0f, 1.0f, true},
                             {"Axe", 1.0f, 3.0f, true},
-                            {"Star", 1.0f, 1.0f, true}};
+                            {"Pistol", 2.0f, 2.0f, false}};
         manager = &Make<GameManager>(scene(), "GameManager");
         forward = &scene().CreateObject("Forward");
         crowd = &Make<PlayerController>(scene(), "Crowd", nullptr, &forward->transform());
