@@ -18,6 +18,7 @@
 #include "platform/render/virtual_camera.h"
 #include "run/formation_controller.h"
 #include "run/player_controller.h"
+#include "run/player_interactable_control.h"
 #include "run/player_movement_controller.h"
 #include "run/stickman_controller.h"
 #include "shooting/player_shoot_controller.h"
@@ -127,6 +128,7 @@ void BuildCrowdRig(platform::SceneObject& root, const CrowdRigSettings& settings
 
     auto& crowd = sideways.AddComponent<PlayerController>();
     crowd.stickmans = CrowdStickmanTemplates();
+    sideways.AddComponent<PlayerInteractableControl>();
     auto& body = sideways.AddComponent<platform::Rigidbody>();
     body.SetIsKinematic(true);
     body.SetUseGravity(false);

@@ -43,7 +43,8 @@ std::vector<platform::TemplateRef> CrowdStickmanTemplates();
 std::vector<glm::vec3> FormationSlotPositions(int count, float spacing);
 
 /// The crowd rig: a root with PlayerMovementController; under it the forward object; under
-/// that the sideways object with PlayerController, a kinematic rigid body and a collider, the
+/// that the sideways object with PlayerController and its run-out contacts
+/// (PlayerInteractableControl), a kinematic rigid body and a collider, the
 /// formation with its StageTarget and slots, the fireman reference and the three camera rigs.
 platform::TemplateRef CrowdRigTemplate(const CrowdRigSettings& settings = {});
 

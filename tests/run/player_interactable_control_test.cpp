@@ -20,14 +20,14 @@ using GameData::SaveData;
 using run_testing::Make;
 using run_testing::RunTest;
 
-// The crowd rig with its first stickman and the contact component on the crowd owner, the
+// The crowd rig with its first stickman (its owner carries the contact component), the
 // money counter, haptics and a road-count manager following the crowd. Contacts are real:
 // objects are put where the crowd owner's box is and the physics step reports them.
 class PlayerInteractableControlTest : public RunTest {
 protected:
     PlayerInteractableControlTest() {
         MakeRigWithFirstStickman();
-        control = &crowd->Object().AddComponent<PlayerInteractableControl>();
+        control = crowd->Object().GetComponent<PlayerInteractableControl>();
         money = scene().Instantiate(*content::MoneyCounterTemplate()).GetComponent<MoneyManager>();
         scene().Instantiate(*content::HapticsTemplate());
         board = scene()
