@@ -108,7 +108,7 @@ void AddSpawnManager(platform::SceneObject& object) {
 void BuildFireHead(platform::SceneObject& head, CollectTubeController& tube) {
     auto& fire = head.AddComponent<FireHeadController>();
     fire.collectTubeController = &tube;
-    AddTriggerBox(head, glm::vec3(0.6f, 2.0f, 0.6f), glm::vec3(0.0f, -1.0f, 0.0f));
+    AddTriggerBox(head, glm::vec3(0.8f, 2.0f, 0.8f), glm::vec3(0.0f, -1.0f, 0.0f));
     AddMesh(Child(head, "Nozzle"), platform::Mesh::Cylinder(0.2f, 0.4f), {0.3f, 0.3f, 0.3f, 1});
     fire.blobParticle = &AddEffect(head, "Stream", glm::vec3(0.0f, -0.3f, 0.0f), true);
     platform::Text& label = AddLabel(head, glm::vec3(0.0f, 0.6f, 0.0f));
@@ -138,7 +138,7 @@ void BuildCreatorTube(platform::SceneObject& root, TubeType type) {
     auto& tube = root.AddComponent<CreatorTubeController>();
     tube.tubeType = type;
     tube.creatorTubeData = DefaultCreatorTubeData();
-    AddTriggerBox(root, glm::vec3(0.9f, 3.0f, 0.9f), glm::vec3(0.0f, 1.5f, 0.0f));
+    AddTriggerBox(root, glm::vec3(1.0f, 3.0f, 1.0f), glm::vec3(0.0f, 1.5f, 0.0f));
     platform::SceneObject& body = Child(root, "Body");
     AddMesh(Child(body, "Glass", glm::vec3(0.0f, 1.0f, 0.0f)), platform::Mesh::Cylinder(0.4f, 2.0f),
             {0.8f, 0.9f, 1.0f, 0.3f});
