@@ -92,7 +92,7 @@ void SetRegion(SpawnManager* spawn, const SpawnRegionData& r) {
     spawn->yPosition = r.yPosition;
 }
 
-[[maybe_unused]] std::shared_ptr<const CreatorTubeData> TunedTubeData(const Tuning& tuning) {
+std::shared_ptr<const CreatorTubeData> TunedTubeData(const Tuning& tuning) {
     auto data = std::make_shared<CreatorTubeData>(*DefaultCreatorTubeData());
     for (std::size_t i = 0; i < tuning.creatorTubes.size() && i < data->CreaterTubeDataInfos.size();
          ++i) {
@@ -121,9 +121,13 @@ SceneObject& BuildStage(SceneObject& parent, const StageData& d, const glm::vec3
     settings.tubes.clear();
     for (int type : d.tubes)
         settings.tubes.push_back(static_cast<CreatorTubeController::TubeType>(type));
-    (void)tuning;
     SceneObject& pouring =
         Place(root, PouringAreaTemplate(settings), {0.0f, 0.0f, d.pouringOffset});
+    const auto tubeData = TunedTubeData(tuning);
+    for (CreatorTubeController* tube :
+         pouring.GetComponentsInChildren<CreatorTubeController>(true)) {
+        tube->creatorTubeData = tubeData;
+    }
     LinkStage(targets, pouring);
     return root;
 }

@@ -1,0 +1,279 @@
+#include "content/headless_game.h"
+
+#include <chrono>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <unordered_map>
+
+#include "content/content_loader.h"
+#include "economy/save_data.h"
+#include "endgame/high_score_manager.h"
+#include "frame/level_manager.h"
+#include "frame/player_pref_constants.h"
+#include "frame/save_system.h"
+#include "platform/core/engine.h"
+#include "platform/storage/preference_store.h"
+#include "run/formation_controller.h"
+#include "run/game_manager.h"
+#include "run/player_controller.h"
+#include "run/stickman_controller.h"
+#include "stage/collect_tube_controller.h"
+#include "stage/creator_tube_controller.h"
+#include "stage/fire_head_controller.h"
+
+namespace content {
+
+namespace {
+
+using Prefs = Reusable::Save::PlayerPrefConstants;
+
+// Seconds the bot waits after the level ends before it reads the results: the win canvas
+// comes 2 s after completion with the default delays.
+constexpr float kSettleSeconds = 2.5f;
+
+double Round(double v, double step = 1000.0) {
+    return std::round(v * step) / step;
+}
+
+platform::Engine& NewEngine(std::unique_ptr<platform::Engine>& slot, const RunnerOptions& o) {
+    platform::EngineOptions options;
+    options.seed = o.seed;
+    options.developerMode = o.developer;
+    options.dataPath = o.dataDir;
+    slot = std::make_unique<platform::Engine>(options);
+    slot->input().SetScreenSize({1080.0f, 1920.0f});
+    return *slot;
+}
+
+}  // namespace
+
+// What the game shows only for a moment, sampled every frame of a level.
+struct HeadlessGame::Tracker {
+    int peakCrowd = 0;
+    int swaps = 0;
+    int doors = 0;
+    float lbsCollected = 0.0f;
+    float lbsPoured = 0.0f;
+    bool started = false;
+    float moneyAtStart = 0.0f;
+    struct SlotState {
+        platform::Handle<StickmanController> stickman;
+        int type = 0;
+    };
+    std::unordered_map<const platform::SceneObject*, SlotState> slots;
+    platform::Handle<CollectTubeController> tube;
+    platform::Handle<FireHeadController> head;
+
+    void Sample(platform::Engine& engine);
+    void SampleCrowd(FormationController& formation);
+};
+
+void HeadlessGame::Tracker::SampleCrowd(FormationController& formation) {
+    peakCrowd = std::max(peakCrowd, formation.GetActiveStickman());
+    for (const auto& handle : formation.activeStickmans) {
+        StickmanController* s = handle.Get();
+        platform::SceneObject* slot = s ? s->currentParent.Get() : nullptr;
+        if (!slot) continue;
+        SlotState& state = slots[slot];
+        // The same slot taken over by a stickman of another type that no tube made: a swap.
+        if (state.stickman && state.stickman.Get() != s && state.type != s->stickmanType &&
+            !s->isNewCreate()) {
+            ++swaps;
+        }
+        state.stickman = s;
+        state.type = s->stickmanType;
+    }
+}
+
+void HeadlessGame::Tracker::Sample(platform::Engine& engine) {
+    GameManager* game = GameManager::Instance();
+    if (game && game->isGameStarted && !started) {
+        started = true;
+        moneyAtStart = GameData::SaveData::MoneyValue();
+    }
+    if (PlayerController* crowd = PlayerController::Instance()) {
+        if (FormationController* f = crowd->formationController.Get()) SampleCrowd(*f);
+    }
+    if (!tube) tube = engine.scene().FindObjectOfType<CollectTubeController>();
+    if (!head) head = engine.scene().FindObjectOfType<FireHeadController>();
+    if (tube) lbsCollected = std::max(lbsCollected, tube->currentLbs());
+    if (head) lbsPoured = std::max(lbsPoured, head->currentLbs);
+}
+
+HeadlessGame::HeadlessGame(std::shared_ptr<const GameContent> content, const RunnerOptions& options)
+    : scenes_(std::make_shared<LevelSceneContent>(PrepareLevelScenes(std::move(content)))),
+      options_(options),
+      bot_(options.bot, options.seed) {
+    platform::Engine& engine = NewEngine(engine_, options_);
+    RegisterLevelScenes(engine, scenes_);
+    if (options_.level > 0) {
+        engine.prefs().SetInt(Prefs::CURRENT_LEVEL_KEY, options_.level);
+        engine.prefs().SetInt(std::string(Prefs::GAME_TYPE_KEY) + "0", options_.level);
+    }
+}
+
+HeadlessGame::~HeadlessGame() = default;
+
+// The scene the level loader would pick for the stored counter.
+void HeadlessGame::LoadFirstScene() {
+    const Tuning& t = scenes_->content->tuning;
+    std::vector<std::string> active;
+    for (std::size_t i = 0; i < t.sceneNames.size(); ++i) {
+        if (t.sceneActiveStatus[i]) active.push_back(t.sceneNames[i]);
+    }
+    const int counter = engine_->prefs().GetInt(Prefs::CURRENT_LEVEL_KEY, 1);
+    const int count = static_cast<int>(active.size());
+    engine_->LoadScene(active[static_cast<std::size_t>(((counter % count) + count) % count)]);
+}
+
+LevelReport HeadlessGame::PlayLevel(bool shop) {
+    if (engine_->activeSceneIndex() < 0) LoadFirstScene();
+    LevelReport report;
+    if (auto* save = Reusable::Save::SaveSystem::Instance())
+        report.levelNumber = save->currentLevel;
+    if (auto* levels = Reusable::Managers::LevelManager::Instance()) {
+        report.layoutIndex = levels->currentLevelType1Content.levelIndex;
+        const auto& layouts = scenes_->content->layouts;
+        if (report.layoutIndex >= 0 && report.layoutIndex < static_cast<int>(layouts.size())) {
+            report.layoutName = layouts[static_cast<std::size_t>(report.layoutIndex)].name;
+        }
+    }
+    Tracker tracker;
+    // The crowd owner empties this callback when it is made, so the scene is built by now.
+    PlayerController::PlayerTouchDoorAction.Add(&tracker, [&tracker] { ++tracker.doors; });
+    bot_.BeginScene(shop);
+    const auto wallStart = std::chrono::steady_clock::now();
+    double settle = 0.0;
+    while (settle < kSettleSeconds) {
+        bot_.BeforeFrame(*engine_);
+        engine_->Tick(options_.frameTime);
+        ++report.frames;
+        report.simulatedSeconds += options_.frameTime;
+        tracker.Sample(*engine_);
+        GameManager* game = GameManager::Instance();
+        if (game && game->isGameFinished) settle += options_.frameTime;
+        if (report.simulatedSeconds > options_.maxSeconds) {
+            report.timedOut = true;
+            break;
+        }
+    }
+    report.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    Finish(report, tracker);
+    return report;
+}
+
+void HeadlessGame::Finish(LevelReport& report, Tracker& tracker) {
+    platform::Scene& scene = engine_->scene();
+    if (auto* levels = Reusable::Managers::LevelManager::Instance())
+        report.won = levels->levelCompleted;
+    if (PlayerController* crowd = PlayerController::Instance()) {
+        report.fireRateBonus = crowd->FireRateMultiply();
+        report.fireRangeBonus = crowd->FireRangeMultiply();
+        report.damageBonus = crowd->DamageMultiply();
+        if (FormationController* f = crowd->formationController.Get()) {
+            report.finalCrowd = f->GetActiveStickman();
+        }
+    }
+    PlayerController::PlayerTouchDoorAction.Remove(&tracker);
+    report.doorsPassed = tracker.doors;
+    for (CreatorTubeController* tube : scene.FindObjectsOfType<CreatorTubeController>(true)) {
+        report.stickmenCreated += tube->positionCounter;
+    }
+    if (HighScoreManager* scores = HighScoreManager::Instance()) {
+        report.roadsEntered = scores->currentScore;
+    }
+    report.peakCrowd = tracker.peakCrowd;
+    report.weaponSwaps = tracker.swaps;
+    report.lbsCollected = tracker.lbsCollected;
+    report.lbsPoured = tracker.lbsPoured;
+    report.balance = GameData::SaveData::MoneyValue();
+    report.moneyEarned = tracker.started ? report.balance - tracker.moneyAtStart : 0.0f;
+    report.storedHighScore = GameData::SaveData::HighScore();
+    report.upgradesBought = bot_.purchases();
+    report.stateHash = SceneStateHash(*engine_);
+}
+
+// Presses the canvas button (next level after a win, retry after a loss) and runs frames until
+// the scene load it asks for has happened.
+void HeadlessGame::AdvanceToNextLevel() {
+    const int loads = engine_->sceneLoads();
+    for (int frame = 0; frame < 600 && engine_->sceneLoads() == loads; ++frame) {
+        bot_.PressNextLevel(*engine_);
+        bot_.BeforeFrame(*engine_);
+        engine_->Tick(options_.frameTime);
+    }
+}
+
+std::vector<LevelReport> HeadlessGame::Play() {
+    std::vector<LevelReport> reports;
+    for (int i = 0; i < options_.levels; ++i) {
+        reports.push_back(PlayLevel(i > 0));
+        if (reports.back().timedOut) break;
+        if (i + 1 < options_.levels) AdvanceToNextLevel();
+    }
+    return reports;
+}
+
+std::uint64_t SceneStateHash(platform::Engine& engine) {
+    std::uint64_t hash = 1469598103934665603ull;
+    const auto mix = [&hash](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    };
+    for (const auto& object : engine.scene().objects()) {
+        if (object->IsDestroying()) continue;
+        mix(object->name().data(), object->name().size());
+        const glm::vec3 p = object->transform().position();
+        for (int axis = 0; axis < 3; ++axis) {
+            const long long rounded = std::llround(static_cast<double>(p[axis]) * 100.0);
+            mix(&rounded, sizeof rounded);
+        }
+    }
+    const platform::PreferenceStore& prefs = engine.prefs();
+    const long long stored[] = {
+        prefs.GetInt(Prefs::CURRENT_LEVEL_KEY, 1),
+        std::llround(GameData::SaveData::MoneyValue() * 100.0),
+        std::llround(GameData::SaveData::HighScore() * 100.0),
+    };
+    mix(stored, sizeof stored);
+    return hash;
+}
+
+std::string LevelReport::ToJson(bool timing) const {
+    nlohmann::ordered_json j;
+    j["level"] = levelNumber;
+    j["layout"] = layoutIndex;
+    j["layoutName"] = layoutName;
+    j["won"] = won;
+    if (timedOut) j["timedOut"] = true;
+    j["frames"] = frames;
+    j["simulatedSeconds"] = Round(simulatedSeconds);
+    j["peakCrowd"] = peakCrowd;
+    j["finalCrowd"] = finalCrowd;
+    j["doorsPassed"] = doorsPassed;
+    j["bonuses"] = {{"fireRate", Round(fireRateBonus)},
+                    {"fireRange", Round(fireRangeBonus)},
+                    {"damage", Round(damageBonus)}};
+    j["weaponSwaps"] = weaponSwaps;
+    j["lbsCollected"] = Round(lbsCollected);
+    j["lbsPoured"] = Round(lbsPoured);
+    j["stickmenCreated"] = stickmenCreated;
+    j["roadsEntered"] = roadsEntered;
+    j["moneyEarned"] = Round(moneyEarned, 100.0);
+    j["balance"] = Round(balance, 100.0);
+    j["storedHighScore"] = Round(storedHighScore);
+    j["upgradesBought"] = upgradesBought;
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(stateHash));
+    j["stateHash"] = hash;
+    if (timing) {
+        j["wallSeconds"] = Round(wallSeconds, 10000.0);
+        j["simulatedPerWallSecond"] =
+            wallSeconds > 0.0 ? Round(simulatedSeconds / wallSeconds, 10.0) : 0.0;
+    }
+    return j.dump();
+}
+
+}  // namespace content

@@ -1,0 +1,341 @@
+#include "content/level_bot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/level_scene.h"
+#include "economy/incremental_button.h"
+#include "economy/upgrade_manager.h"
+#include "endgame/end_game_object_controller.h"
+#include "frame/game_config_behaviour.h"
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "run/game_manager.h"
+#include "run/player_controller.h"
+#include "run/player_movement_controller.h"
+#include "run/stickman_controller.h"
+#include "shooting/door_type1_controller.h"
+#include "shooting/door_type2_controller.h"
+#include "shooting/obstacle_controller.h"
+#include "shooting/wall_obstacle.h"
+#include "stage/big_jelly_controller.h"
+#include "stage/blob_big_controller.h"
+#include "stage/creator_tube_controller.h"
+#include "stage/fire_head_controller.h"
+
+namespace content {
+
+namespace {
+
+// Where the finger rests: upper middle of a portrait screen, clear of every button.
+constexpr float kRestY = 1300.0f;
+// Fastest a finger moves, in pixels per frame.
+constexpr float kMaxFingerStep = 45.0f;
+// How far ahead the greedy bot looks, in world units.
+constexpr float kLookAhead = 26.0f;
+constexpr float kLaneMin = -2.4f, kLaneMax = 2.4f;
+
+float Kernel(float dx, float width) {
+    const float t = dx / width;
+    return std::exp(-t * t);
+}
+
+// Damage per second of one stickman of a type, from the tuning.
+float TypeStrength(int type) {
+    const auto* config = Reusable::Managers::GameConfigBehaviour::Instance();
+    if (!config || type < 0 || type >= static_cast<int>(config->cfg.StickmenData.size())) {
+        return 0.0f;
+    }
+    const auto& d = config->cfg.StickmenData[type];
+    return d.Power * d.AttakSpeed;
+}
+
+int CrowdType() {
+    PlayerController* crowd = PlayerController::Instance();
+    StickmanController* first = crowd ? crowd->firstStickman() : nullptr;
+    return first ? first->stickmanType : 0;
+}
+
+// A score for standing at lane x, summed over the objects ahead of the crowd.
+struct LaneScores {
+    static constexpr int kCount = 49;
+    float score[kCount] = {};
+    static float X(int i) {
+        return kLaneMin + (kLaneMax - kLaneMin) * static_cast<float>(i) / (kCount - 1);
+    }
+    void Add(float objectX, float width, float amount) {
+        for (int i = 0; i < kCount; ++i) score[i] += amount * Kernel(X(i) - objectX, width);
+    }
+};
+
+float Nearness(float dz) {
+    return 1.0f / (1.0f + dz / 6.0f);
+}
+
+template <class T, class Fn>
+void ForAhead(platform::Scene& scene, float crowdZ, Fn&& fn) {
+    for (T* item : scene.FindObjectsOfType<T>()) {
+        const glm::vec3 p = item->transform().position();
+        const float dz = p.z - crowdZ;
+        if (dz > 0.3f && dz < kLookAhead) fn(*item, p, dz);
+    }
+}
+
+void ScoreTrack(platform::Scene& scene, float crowdZ, LaneScores& lanes) {
+    ForAhead<DoorType1Controller>(scene, crowdZ,
+                                  [&](DoorType1Controller& d, glm::vec3 p, float dz) {
+                                      if (d.isDoorOpen)
+                                          lanes.Add(p.x, 1.0f, d.mainValue * 0.6f * Nearness(dz));
+                                  });
+    const float own = TypeStrength(CrowdType());
+    ForAhead<DoorType2Controller>(
+        scene, crowdZ, [&](DoorType2Controller& d, glm::vec3 p, float dz) {
+            const float gain = TypeStrength(d.doorIndex) - own;
+            const float locked = d.isDoorFirstState ? 0.7f : 1.0f;
+            lanes.Add(p.x, 1.0f, (gain > 0.0f ? 6.0f * locked : -2.0f) * Nearness(dz));
+        });
+    ForAhead<Obstacles::WallObstacle>(scene, crowdZ, [&](Obstacles::WallObstacle& w, glm::vec3 p, float dz) {
+        if (!w.isObsDisabled) lanes.Add(p.x, 1.0f, -8.0f * Nearness(dz));
+    });
+    ForAhead<ObstacleController>(scene, crowdZ, [&](ObstacleController&, glm::vec3 p, float dz) {
+        lanes.Add(p.x, 1.3f, -12.0f * Nearness(dz));
+    });
+    ForAhead<BlobBigController>(scene, crowdZ, [&](BlobBigController& b, glm::vec3 p, float dz) {
+        if (b.isOpen) lanes.Add(p.x, 1.5f, 0.3f * (b.maxHealth - b.currentHealth) * Nearness(dz));
+    });
+    ForAhead<BigJellyController>(scene, crowdZ, [&](BigJellyController& j, glm::vec3 p, float dz) {
+        if (j.isOpen)
+            lanes.Add(p.x, 1.5f, 0.3f * static_cast<float>(j.jellyPieces.size()) * Nearness(dz));
+    });
+    for (platform::SceneObject* money : scene.FindAllWithTag("Money")) {
+        const glm::vec3 p = money->transform().position();
+        if (p.z - crowdZ > 0.3f && p.z - crowdZ < 12.0f) lanes.Add(p.x, 0.5f, 0.4f);
+    }
+}
+
+// In the run-out only the nearest row of end objects counts: open ones pay, closed ones kill.
+void ScoreRunout(platform::Scene& scene, float crowdZ, LaneScores& lanes) {
+    float nearest = kLookAhead;
+    ForAhead<EndGameObjectController>(
+        scene, crowdZ,
+        [&](EndGameObjectController&, glm::vec3, float dz) { nearest = std::min(nearest, dz); });
+    ForAhead<EndGameObjectController>(
+        scene, crowdZ, [&](EndGameObjectController& o, glm::vec3 p, float dz) {
+            if (dz > nearest + 1.0f) return;
+            lanes.Add(p.x, 0.8f, o.IsOpen() ? 6.0f : -0.05f * o.objectHealth);
+        });
+}
+
+// While the fire head pours, the best tube makes the strongest stickmen for the lbs.
+bool PouringTarget(platform::Scene& scene, float& x) {
+    PlayerController* crowd = PlayerController::Instance();
+    if (!crowd || !crowd->IsStage()) return false;
+    float best = -1.0f;
+    for (CreatorTubeController* tube : scene.FindObjectsOfType<CreatorTubeController>()) {
+        if (!tube->isTubeOpen || tube->mainCreateValue <= 0.0f) continue;
+        const float value = TypeStrength(tube->TubeIndex()) / tube->mainCreateValue;
+        if (value > best) {
+            best = value;
+            x = tube->transform().position().x;
+        }
+    }
+    return best >= 0.0f;
+}
+
+}  // namespace
+
+bool ParseBotStyle(const std::string& name, BotStyle& style) {
+    if (name == "centre" || name == "center") {
+        style = BotStyle::Centre;
+    } else if (name == "greedy") {
+        style = BotStyle::Greedy;
+    } else if (name == "random") {
+        style = BotStyle::Random;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+LevelBot::LevelBot(BotStyle style, unsigned long long seed) : style_(style), random_(seed) {}
+
+void LevelBot::BeginScene(bool shop) {
+    phase_ = shop ? Phase::Shopping : Phase::Starting;
+    shop_ = shop;
+    held_ = false;
+    releasePending_ = false;
+    purchases_ = 0;
+    framesInScene_ = 0;
+    sceneSeconds_ = 0.0f;
+    nextRandomAt_ = 0.0f;
+    randomTarget_ = 0.0f;
+    finger_ = {540.0f, kRestY};
+}
+
+void LevelBot::BeforeFrame(platform::Engine& engine) {
+    ++framesInScene_;
+    sceneSeconds_ += engine.time().unscaledDeltaTime();
+    platform::Input& input = engine.input();
+    if (releasePending_) {
+        input.FeedPointerUp(finger_);
+        releasePending_ = false;
+        return;
+    }
+    GameManager* game = GameManager::Instance();
+    if (!game) return;
+    switch (phase_) {
+        case Phase::Shopping:
+            // Waits out the scene's start locks, then buys one upgrade every other frame.
+            if (sceneSeconds_ < 0.4f || Shop(engine)) return;
+            phase_ = Phase::Starting;
+            return;
+        case Phase::Starting:
+            if (sceneSeconds_ >= 0.5f) Start(engine);
+            return;
+        case Phase::Running:
+            if (game->isGameFinished) {
+                if (held_) input.FeedPointerUp(finger_);
+                held_ = false;
+                phase_ = Phase::Done;
+                return;
+            }
+            if (!game->isGameStarted && !game->IsFinalState()) {
+                Start(engine);
+                return;
+            }
+            if (style_ != BotStyle::Centre) Steer(engine);
+            return;
+        case Phase::Done:
+            return;
+    }
+}
+
+void LevelBot::Start(platform::Engine& engine) {
+    finger_ = {540.0f, kRestY};
+    engine.input().FeedPointerMove(finger_);
+    engine.input().FeedPointerDown(finger_);
+    held_ = true;
+    phase_ = Phase::Running;
+    if (style_ == BotStyle::Centre) {
+        releasePending_ = true;
+        held_ = false;
+    }
+}
+
+bool LevelBot::PressButton(platform::Engine& engine, platform::Button& button) {
+    auto* rect = button.Object().GetComponent<platform::RectTransform>();
+    if (!rect || !button.IsPressable()) return false;
+    finger_ = rect->ScreenRect().center();
+    engine.input().FeedPointerMove(finger_);
+    engine.input().FeedPointerDown(finger_);
+    releasePending_ = true;
+    return true;
+}
+
+// One purchase attempt per call, cheapest first among the buttons the balance covers.
+bool LevelBot::Shop(platform::Engine& engine) {
+    if (!shop_ || purchases_ >= 40) return false;
+    std::vector<platform::Button*> buttons;
+    for (IncrementalButton* b : engine.scene().FindObjectsOfType<IncrementalButton>()) {
+        if (auto* button = b->Object().GetComponent<platform::Button>()) buttons.push_back(button);
+    }
+    if (UpgradeManager* panel = UpgradeManager::instance()) {
+        buttons.push_back(panel->addMemberButton.Get());
+        buttons.push_back(panel->incomeUpgradeButton.Get());
+    }
+    for (platform::Button* button : buttons) {
+        if (button && button->interactable() && PressButton(engine, *button)) {
+            ++purchases_;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool LevelBot::PressNextLevel(platform::Engine& engine) {
+    if (releasePending_) return false;
+    platform::SceneObject* next = engine.scene().Find(kNextButtonName);
+    auto* button = next ? next->GetComponent<platform::Button>() : nullptr;
+    return button && PressButton(engine, *button);
+}
+
+float LevelBot::RandomTarget(platform::Engine& engine) {
+    if (sceneSeconds_ >= nextRandomAt_) {
+        std::uniform_real_distribution<float> lane(kLaneMin, kLaneMax);
+        std::uniform_real_distribution<float> wait(0.8f, 2.5f);
+        randomTarget_ = lane(random_);
+        nextRandomAt_ = sceneSeconds_ + wait(random_);
+    }
+    (void)engine;
+    return randomTarget_;
+}
+
+float LevelBot::TargetX(platform::Engine& engine, float crowdX, float crowdZ) {
+    if (style_ == BotStyle::Random) return RandomTarget(engine);
+    platform::Scene& scene = engine.scene();
+    float x = crowdX;
+    if (PouringTarget(scene, x)) return x;
+    LaneScores lanes;
+    GameManager* game = GameManager::Instance();
+    if (game && game->IsFinalState()) {
+        ScoreRunout(scene, crowdZ, lanes);
+    } else {
+        ScoreTrack(scene, crowdZ, lanes);
+    }
+    float best = -1e9f;
+    for (int i = 0; i < LaneScores::kCount; ++i) {
+        const float s = lanes.score[i] - 0.3f * std::abs(LaneScores::X(i) - crowdX);
+        if (s > best) {
+            best = s;
+            x = LaneScores::X(i);
+        }
+    }
+    return x;
+}
+
+void LevelBot::Steer(platform::Engine& engine) {
+    PlayerMovementController* movement = PlayerMovementController::Instance();
+    GameManager* game = GameManager::Instance();
+    const auto* config = Reusable::Managers::GameConfigBehaviour::Instance();
+    platform::SceneObject* sideways = movement ? movement->HorizontalMovementObject.Get() : nullptr;
+    platform::Camera* camera = game ? game->OrtoCam.Get() : nullptr;
+    if (!sideways || !camera || !config) return;
+    const glm::vec3 at = sideways->transform().position();
+    const float target = TargetX(engine, at.x, at.z);
+    // World units of crowd movement per pixel of finger movement, sign included.
+    const float worldPerPixel = camera->ScreenToWorldPoint({1.0f, 0.0f, 0.0f}).x -
+                                camera->ScreenToWorldPoint({0.0f, 0.0f, 0.0f}).x;
+    const float gain =
+        worldPerPixel * config->cfg.playerSensitivity * movement->StageDragSensMultiply();
+    if (std::abs(gain) < 1e-6f) return;
+    MoveFinger(engine, std::clamp((target - at.x) / gain, -kMaxFingerStep, kMaxFingerStep));
+}
+
+// Moves the held finger; at a screen edge it lifts and comes down again in the middle, as a
+// person re-grips, so the crowd can keep moving the same way.
+void LevelBot::MoveFinger(platform::Engine& engine, float pixels) {
+    platform::Input& input = engine.input();
+    if (!held_) {
+        if (--regripFrames_ > 0) return;
+        finger_ = {540.0f, kRestY};
+        input.FeedPointerMove(finger_);
+        input.FeedPointerDown(finger_);
+        held_ = true;
+        return;
+    }
+    const float width = input.screenSize().x;
+    const float x = finger_.x + pixels;
+    if (x < 10.0f || x > width - 10.0f) {
+        input.FeedPointerUp(finger_);
+        held_ = false;
+        regripFrames_ = 2;
+        return;
+    }
+    if (std::abs(pixels) < 0.5f) return;
+    finger_.x = x;
+    input.FeedPointerMove(finger_);
+}
+
+}  // namespace content
