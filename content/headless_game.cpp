@@ -53,6 +53,7 @@ struct HeadlessGame::Tracker {
     int peakCrowd = 0;
     int swaps = 0;
     int doors = 0;
+    bool stageEntered = false;
     float lbsCollected = 0.0f;
     float lbsPoured = 0.0f;
     bool started = false;
@@ -93,6 +94,7 @@ void HeadlessGame::Tracker::Sample(platform::Engine& engine) {
         moneyAtStart = GameData::SaveData::MoneyValue();
     }
     if (PlayerController* crowd = PlayerController::Instance()) {
+        stageEntered = stageEntered || crowd->IsStage();
         if (FormationController* f = crowd->formationController.Get()) SampleCrowd(*f);
     }
     if (!tube) tube = engine.scene().FindObjectOfType<CollectTubeController>();
@@ -185,6 +187,7 @@ void HeadlessGame::Finish(LevelReport& report, Tracker& tracker) {
         report.roadsEntered = scores->currentScore;
     }
     report.peakCrowd = tracker.peakCrowd;
+    report.stageEntered = tracker.stageEntered;
     report.weaponSwaps = tracker.swaps;
     report.lbsCollected = tracker.lbsCollected;
     report.lbsPoured = tracker.lbsPoured;
@@ -257,6 +260,7 @@ std::string LevelReport::ToJson(bool timing) const {
                     {"fireRange", Round(fireRangeBonus)},
                     {"damage", Round(damageBonus)}};
     j["weaponSwaps"] = weaponSwaps;
+    j["stageEntered"] = stageEntered;
     j["lbsCollected"] = Round(lbsCollected);
     j["lbsPoured"] = Round(lbsPoured);
     j["stickmenCreated"] = stickmenCreated;

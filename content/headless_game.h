@@ -67,6 +67,7 @@ struct LevelReport {
     int doorsPassed = 0;
     float fireRateBonus = 0.0f, fireRangeBonus = 0.0f, damageBonus = 0.0f;
     int weaponSwaps = 0;
+    bool stageEntered = false;
     float lbsCollected = 0.0f;
     float lbsPoured = 0.0f;
     int stickmenCreated = 0;

@@ -96,9 +96,11 @@ void ScoreTrack(platform::Scene& scene, float crowdZ, LaneScores& lanes) {
             const float locked = d.isDoorFirstState ? 0.7f : 1.0f;
             lanes.Add(p.x, 1.0f, (gain > 0.0f ? 6.0f * locked : -2.0f) * Nearness(dz));
         });
-    ForAhead<Obstacles::WallObstacle>(scene, crowdZ, [&](Obstacles::WallObstacle& w, glm::vec3 p, float dz) {
-        if (!w.isObsDisabled) lanes.Add(p.x, 1.0f, -8.0f * Nearness(dz));
-    });
+    ForAhead<Obstacles::WallObstacle>(scene, crowdZ,
+                                      [&](Obstacles::WallObstacle& w, glm::vec3 p, float dz) {
+                                          if (!w.isObsDisabled)
+                                              lanes.Add(p.x, 1.0f, -8.0f * Nearness(dz));
+                                      });
     ForAhead<ObstacleController>(scene, crowdZ, [&](ObstacleController&, glm::vec3 p, float dz) {
         lanes.Add(p.x, 1.3f, -12.0f * Nearness(dz));
     });
@@ -128,20 +130,24 @@ void ScoreRunout(platform::Scene& scene, float crowdZ, LaneScores& lanes) {
         });
 }
 
-// While the fire head pours, the best tube makes the strongest stickmen for the lbs.
+// While the fire head pours, the best tube is the one whose stickmen add the most strength for
+// the lbs loaded (whole stickmen only).
 bool PouringTarget(platform::Scene& scene, float& x) {
     PlayerController* crowd = PlayerController::Instance();
     if (!crowd || !crowd->IsStage()) return false;
+    auto* head = scene.FindObjectOfType<FireHeadController>();
+    const float lbs = head ? head->CollectTubeLbsValue() : 0.0f;
     float best = -1.0f;
     for (CreatorTubeController* tube : scene.FindObjectsOfType<CreatorTubeController>()) {
         if (!tube->isTubeOpen || tube->mainCreateValue <= 0.0f) continue;
-        const float value = TypeStrength(tube->TubeIndex()) / tube->mainCreateValue;
+        const float made = std::floor(lbs / tube->mainCreateValue);
+        const float value = made * TypeStrength(tube->TubeIndex()) - 0.01f * tube->mainCreateValue;
         if (value > best) {
             best = value;
             x = tube->transform().position().x;
         }
     }
-    return best >= 0.0f;
+    return best > -1.0f;
 }
 
 }  // namespace

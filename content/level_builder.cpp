@@ -119,6 +119,8 @@ SceneObject& BuildStage(SceneObject& parent, const StageData& d, const glm::vec3
     }
     PouringAreaSettings settings;
     settings.tubes.clear();
+    // The row stands just ahead of where the fire head rides while the crowd waits.
+    settings.tubesOffset = glm::vec3(0.0f, 0.0f, 1.7f);
     for (int type : d.tubes)
         settings.tubes.push_back(static_cast<CreatorTubeController::TubeType>(type));
     SceneObject& pouring =
