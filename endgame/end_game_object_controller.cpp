@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "economy/incremental_manager.h"
 #include "economy/money_manager.h"
@@ -89,6 +90,15 @@ void EndGameObjectController::ScaleEffect() {
         .SetLoops(1, platform::tween::LoopType::Yoyo);
 }
 
+// Both the object's trigger and the solid box of its block go, so the object pays once and
+// the crowd owner runs on through a paid object instead of colliding with it.
+void EndGameObjectController::DisableBoxes() {
+    std::vector<platform::BoxCollider*> boxes;
+    Object().GetComponents(boxes);
+    if (platform::SceneObject* visual = root.Get()) visual->GetComponents(boxes);
+    for (platform::BoxCollider* box : boxes) box->SetEnabled(false);
+}
+
 void EndGameObjectController::EarnMoney() {
     const glm::vec3 position = transform().position();
     if (moneyBlastEffect) Object().scene().Instantiate(*moneyBlastEffect, position);
@@ -97,7 +107,7 @@ void EndGameObjectController::EarnMoney() {
     const float amount = (config ? config->cfg.endGamaMoneyValue : 0.0f) *
                          (incremental ? incremental->GetValue(kIncomeItem) : 1.0f);
     if (MoneyManager* money = MoneyManager::Instance()) money->IncreaseMoney(amount);
-    if (auto* box = Object().GetComponent<platform::BoxCollider>()) box->SetEnabled(false);
+    DisableBoxes();
     if (MoneysController* moneys = moneysController.Get()) moneys->Object().SetActive(false);
     if (auto* popups = General::DamageNumberManager::instance()) {
         popups->SpawnDamageNumberEndGameMoney(amount, position + kPopupOffset);

@@ -50,6 +50,7 @@ public:
 
 private:
     void BreakOpen();
+    void DisableBoxes();
 
     bool isOpen_ = false;
 };

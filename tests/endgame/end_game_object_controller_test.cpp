@@ -188,6 +188,7 @@ TEST_F(EndGameObjectTest, AStickmanAtAnOpenObjectEarnsItsMoneyOnce) {
     EXPECT_FLOAT_EQ(GameData::SaveData::MoneyValue(), 7.5f);
     EXPECT_FALSE(a->isDead());
     EXPECT_FALSE(end.Object().GetComponent<platform::BoxCollider>()->enabled());
+    EXPECT_FALSE(end.root->GetComponent<platform::BoxCollider>()->enabled());  // the crowd runs on
     EXPECT_FALSE(end.moneysController->Object().activeSelf());
     const auto shown = scene().FindObjectsOfType<platform::NumberPopup>();
     ASSERT_EQ(shown.size(), 1u);

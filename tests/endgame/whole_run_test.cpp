@@ -1,0 +1,182 @@
+// One level played headless from the first touch to the won level: a short track with a damage
+// door, then the run-out, with the real crowd rig, shooters, projectiles and physics.
+#include <memory>
+#include <vector>
+
+#include "content/templates/economy_templates.h"
+#include "content/templates/endgame_templates.h"
+#include "content/templates/frame_templates.h"
+#include "content/templates/run_templates.h"
+#include "content/templates/shooting_templates.h"
+#include "economy/incremental_manager.h"
+#include "economy/money_manager.h"
+#include "economy/save_data.h"
+#include "endgame/end_game_creator.h"
+#include "endgame/end_game_object_controller.h"
+#include "endgame/end_road_controller.h"
+#include "endgame/high_score_manager.h"
+#include "endgame/high_score_tabela.h"
+#include "endgame_fixture.h"
+#include "frame/game_config_behaviour.h"
+#include "frame/game_flow_actions.h"
+#include "frame/player_pref_constants.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/render/camera.h"
+#include "platform/storage/preference_store.h"
+#include "run/formation_controller.h"
+#include "run/game_manager.h"
+#include "run/player_controller.h"
+#include "run/stickman_controller.h"
+#include "shooting/door_type1_controller.h"
+
+namespace {
+
+using endgame_testing::Make;
+using GameData::SaveData;
+
+constexpr float kDoorZ = 8.0f;
+constexpr float kCreatorZ = 25.0f;
+
+// The level layout: a damage door on the track, then the end road creator with twelve roads of
+// health 10, 20, 30, then 540 and more, which the crowd cannot open.
+platform::TemplateRef Layout() {
+    return platform::MakeTemplate("Level", [](platform::SceneObject& root) {
+        platform::Scene& scene = root.scene();
+        auto& door = scene.Instantiate(
+            *content::UpgradeDoorTemplate(DoorType1Controller::DoorType::Damage, 10.0f, 0.5f),
+            &root.transform());
+        door.transform().SetLocalPosition(glm::vec3(0.0f, 0.0f, kDoorZ));
+        content::EndGameSettings settings;
+        settings.spawnCount = 12;
+        settings.healthMultiply = 10;
+        auto& creator =
+            scene.Instantiate(*content::EndGameCreatorTemplate(settings), &root.transform());
+        creator.transform().SetLocalPosition(glm::vec3(0.0f, 0.0f, kCreatorZ));
+    });
+}
+
+class WholeRunTest : public ::testing::Test {
+protected:
+    WholeRunTest() {
+        platform::Scene& scene = engine.scene();
+        auto& cfg = Make<Reusable::Managers::GameConfigBehaviour>(scene, "Config").cfg;
+        cfg.playerMovementSpeed = 5.0f;
+        cfg.playerSensitivity = 1.0f;
+        cfg.projectileSpeed = 20.0f;
+        cfg.projectileLife = 20.0f;
+        cfg.endGamaMoneyValue = 5.0f;
+        cfg.StickmenData.resize(5);
+        for (auto& data : cfg.StickmenData) {
+            data.AttakSpeed = 4.0f;
+            data.Power = 10.0f;
+            data.IsProjectileThrower = false;
+        }
+        content::LevelFrameSetup frame;
+        frame.allLevels = {std::make_shared<Reusable::Managers::LevelType1>()};
+        auto names = std::make_shared<Reusable::Managers::StringList>();
+        names->items = {"Level"};
+        frame.sceneNames = names;
+        auto active = std::make_shared<Reusable::Managers::BooleanList>();
+        active->items = {true};
+        frame.sceneActiveStatus = active;
+        scene.Instantiate(*content::LevelFrameTemplate(frame));
+        auto* hub = Reusable::Actions::GameFlowActions::Instance();
+        hub->onLevelCompleted.Add(this, [this](Reusable::Managers::LevelType) { ++completed; });
+        auto& camera = Make<platform::Camera>(scene, "OrtoCam", [](platform::Camera& c) {
+            c.SetOrthographic(true);
+            c.SetOrthographicSize(5.0f);
+        });
+        manager = &Make<GameManager>(scene, "GameManager", [&camera](GameManager& m) {
+            m.OrtoCam = &camera;
+            m.levels = {Layout()};
+        });
+        platform::SceneObject& rig = scene.Instantiate(*content::CrowdRigTemplate());
+        crowd = rig.GetComponentInChildren<PlayerController>(true);
+        scene.Instantiate(*content::HapticsTemplate());
+        money = scene.Instantiate(*content::MoneyCounterTemplate()).GetComponent<MoneyManager>();
+        Make<IncrementalManager>(scene, "Upgrades", [](IncrementalManager& m) {
+            for (int i = 0; i < 3; ++i) {
+                auto item = std::make_shared<IncrementalItem>();
+                item->_name = "Item" + std::to_string(i);
+                item->InitialValue = 1.0f;
+                m.incrementalList.push_back(item);
+            }
+        });
+        board = scene.Instantiate(*content::HighScoreManagerTemplate(0))
+                    .GetComponent<HighScoreManager>();
+        board->followObject = &crowd->Object();
+        scene.Instantiate(*content::DamageNumberManagerTemplate());
+    }
+
+    // Runs until the level ends, with a generous cap.
+    void RunUntilFinished(float capSeconds) {
+        for (float t = 0.0f; t < capSeconds && !manager->isGameFinished; t += 0.02f) {
+            engine.Tick(0.02f);
+        }
+    }
+
+    platform::Engine engine;
+    GameManager* manager = nullptr;
+    PlayerController* crowd = nullptr;
+    MoneyManager* money = nullptr;
+    HighScoreManager* board = nullptr;
+    int completed = 0;
+};
+
+TEST_F(WholeRunTest, FromTheFirstTouchToTheWonLevel) {
+    engine.RunFor(0.05f, 0.02f);
+    manager->TouchDown();  // still locked
+    manager->TouchUp();
+    EXPECT_FALSE(manager->isGameStarted);
+    engine.RunFor(0.1f, 0.02f);
+    manager->TouchDown();
+    manager->TouchUp();
+    ASSERT_TRUE(manager->isGameStarted);
+
+    auto* door = engine.scene().FindObjectOfType<DoorType1Controller>();
+    ASSERT_NE(door, nullptr);
+    engine.RunFor(kDoorZ / 5.0f + 0.5f, 0.02f);
+    EXPECT_GT(crowd->DamageMultiply(), 10.0f / 15.0f);  // shot up before the crowd went through
+
+    RunUntilFinished(60.0f);
+    ASSERT_TRUE(manager->isGameFinished);
+    EXPECT_TRUE(manager->IsFinalState());
+    EXPECT_EQ(completed, 1);
+
+    // The crowd opened the first three roads' middle objects and fell at the fourth.
+    EXPECT_EQ(crowd->formationController->GetActiveStickman(), 0);
+    auto* creator = manager->currentEndGameCreator();
+    ASSERT_NE(creator, nullptr);
+    std::vector<EndRoadController*> entered;
+    for (auto* road : engine.scene().FindObjectsOfType<EndRoadController>()) {
+        if (road->isPlayerEnter) entered.push_back(road);
+    }
+    EXPECT_EQ(static_cast<int>(entered.size()), board->currentScore);
+    EXPECT_GE(board->currentScore, 4);
+    EXPECT_FLOAT_EQ(SaveData::HighScoreRoads(), static_cast<float>(board->currentScore));
+    int opened = 0;
+    for (auto* end : engine.scene().FindObjectsOfType<EndGameObjectController>()) {
+        if (end->IsOpen()) ++opened;
+    }
+    EXPECT_EQ(opened, 3);
+
+    // Money from the open objects (5 each) and the pieces the crowd ran over (10 each), stored.
+    EXPECT_GE(money->currentMoney, 15.0f);
+    EXPECT_FLOAT_EQ(SaveData::MoneyValue(), money->currentMoney);
+    // The best distance is where the last stickman fell, measured from the creator.
+    const float best = SaveData::HighScore();
+    EXPECT_GT(best, 3.0f * 6.0f);
+    EXPECT_LT(best, 4.0f * 6.0f + content::kFinishPieceLength);
+    EXPECT_EQ(engine.prefs().GetInt(Reusable::Save::PlayerPrefConstants::CURRENT_LEVEL_KEY, 1), 2);
+
+    // The distance board slides to the new best and celebrates; nothing ends twice.
+    engine.RunFor(2.5f, 0.02f);
+    HighScoreTabela* tabela = manager->currentHighScoreTabela();
+    ASSERT_NE(tabela, nullptr);
+    EXPECT_NEAR(tabela->transform().localPosition().z, best, 1e-3f);
+    EXPECT_TRUE(tabela->highScoreCamera->activeSelf());
+    EXPECT_EQ(completed, 1);
+}
+
+}  // namespace
