@@ -64,6 +64,29 @@ TEST_F(BlobTest, TemplatePiecesFirstThenTheListNeverMoreThanHeld) {
     EXPECT_TRUE(scene().FindObjectsOfType<BlobPieceController>().empty());
 }
 
+// Landing point, a wait, the hop to the lane x = -3.5, the slide at 20 units per second to
+// 2 short of the tube, and the jump into its liquid.
+TEST_F(BlobTest, PieceFliesByTheLaneIntoTheTube) {
+    BlobBigController& blob = Blob(1.0f, 1);
+    RunFor(0.08f);
+    BlobPieceController* piece = blob.blobs[0].Get();
+    blob.Touch(1.0f);
+    EXPECT_EQ(piece->transform().parent(), nullptr);
+    const glm::vec3 tubePos = tube->transform().position();
+    RunFor(0.46f);  // landed, waiting
+    const glm::vec3 landed = piece->transform().position();
+    EXPECT_TRUE(blob.Object().GetComponent<SpawnManager>()->InRegion(landed));
+    RunFor(0.56f);  // on the lane, sliding
+    EXPECT_NEAR(piece->transform().position().x, -3.5f, 1e-4f);
+    const float slide = (tubePos.z - 2.0f - landed.z) / 20.0f;
+    RunFor(slide - 0.02f);
+    EXPECT_NEAR(piece->transform().position().z, tubePos.z - 2.0f, 0.1f);
+    EXPECT_FLOAT_EQ(tube->currentLbs(), 0.0f);
+    RunFor(0.7f);
+    EXPECT_FLOAT_EQ(tube->currentLbs(), 1.0f);
+    EXPECT_FALSE(blob.blobs[0]);
+}
+
 TEST_F(BlobTest, WholeUnitsOfDamageReleasePieces) {
     struct Case {
         float maxHealth;
