@@ -58,9 +58,28 @@ platform::TemplateRef Layout() {
 
 class WholeRunTest : public ::testing::Test {
 protected:
+    // The scene in its creation order: tuning, the level frame, the game manager (which copies
+    // the layout), the crowd rig and the managers the run reaches.
     WholeRunTest() {
+        Tune();
+        MakeFrame();
         platform::Scene& scene = engine.scene();
-        auto& cfg = Make<Reusable::Managers::GameConfigBehaviour>(scene, "Config").cfg;
+        auto& camera = Make<platform::Camera>(scene, "OrtoCam", [](platform::Camera& c) {
+            c.SetOrthographic(true);
+            c.SetOrthographicSize(5.0f);
+        });
+        manager = &Make<GameManager>(scene, "GameManager", [&camera](GameManager& m) {
+            m.OrtoCam = &camera;
+            m.levels = {Layout()};
+        });
+        platform::SceneObject& rig = scene.Instantiate(*content::CrowdRigTemplate());
+        crowd = rig.GetComponentInChildren<PlayerController>(true);
+        MakeManagers();
+    }
+
+    // Timed shooters of power 10 and four throws a second, 5 money per end object.
+    void Tune() {
+        auto& cfg = Make<Reusable::Managers::GameConfigBehaviour>(engine.scene(), "Config").cfg;
         cfg.playerMovementSpeed = 5.0f;
         cfg.playerSensitivity = 1.0f;
         cfg.projectileSpeed = 20.0f;
@@ -72,6 +91,9 @@ protected:
             data.Power = 10.0f;
             data.IsProjectileThrower = false;
         }
+    }
+
+    void MakeFrame() {
         content::LevelFrameSetup frame;
         frame.allLevels = {std::make_shared<Reusable::Managers::LevelType1>()};
         auto names = std::make_shared<Reusable::Managers::StringList>();
@@ -80,19 +102,15 @@ protected:
         auto active = std::make_shared<Reusable::Managers::BooleanList>();
         active->items = {true};
         frame.sceneActiveStatus = active;
-        scene.Instantiate(*content::LevelFrameTemplate(frame));
+        engine.scene().Instantiate(*content::LevelFrameTemplate(frame));
         auto* hub = Reusable::Actions::GameFlowActions::Instance();
         hub->onLevelCompleted.Add(this, [this](Reusable::Managers::LevelType) { ++completed; });
-        auto& camera = Make<platform::Camera>(scene, "OrtoCam", [](platform::Camera& c) {
-            c.SetOrthographic(true);
-            c.SetOrthographicSize(5.0f);
-        });
-        manager = &Make<GameManager>(scene, "GameManager", [&camera](GameManager& m) {
-            m.OrtoCam = &camera;
-            m.levels = {Layout()};
-        });
-        platform::SceneObject& rig = scene.Instantiate(*content::CrowdRigTemplate());
-        crowd = rig.GetComponentInChildren<PlayerController>(true);
+    }
+
+    // Haptics, money, upgrades at level 1 (income value 1), the road-count board with no best
+    // yet, and the money popups.
+    void MakeManagers() {
+        platform::Scene& scene = engine.scene();
         scene.Instantiate(*content::HapticsTemplate());
         money = scene.Instantiate(*content::MoneyCounterTemplate()).GetComponent<MoneyManager>();
         Make<IncrementalManager>(scene, "Upgrades", [](IncrementalManager& m) {
@@ -109,6 +127,9 @@ protected:
         scene.Instantiate(*content::DamageNumberManagerTemplate());
     }
 
+    void Start();
+    void ExpectRunOut();
+    void ExpectStored();
     // Runs until the level ends, with a generous cap.
     void RunUntilFinished(float capSeconds) {
         for (float t = 0.0f; t < capSeconds && !manager->isGameFinished; t += 0.02f) {
@@ -124,57 +145,66 @@ protected:
     int completed = 0;
 };
 
-TEST_F(WholeRunTest, FromTheFirstTouchToTheWonLevel) {
+// The first touch after the start lock starts the run; a touch before it does not.
+void WholeRunTest::Start() {
     engine.RunFor(0.05f, 0.02f);
-    manager->TouchDown();  // still locked
+    manager->TouchDown();
     manager->TouchUp();
     EXPECT_FALSE(manager->isGameStarted);
     engine.RunFor(0.1f, 0.02f);
     manager->TouchDown();
     manager->TouchUp();
     ASSERT_TRUE(manager->isGameStarted);
+}
 
-    auto* door = engine.scene().FindObjectOfType<DoorType1Controller>();
-    ASSERT_NE(door, nullptr);
-    engine.RunFor(kDoorZ / 5.0f + 0.5f, 0.02f);
-    EXPECT_GT(crowd->DamageMultiply(), 10.0f / 15.0f);  // shot up before the crowd went through
-
-    RunUntilFinished(60.0f);
-    ASSERT_TRUE(manager->isGameFinished);
+// Roads entered each counted once, the middle objects of roads 1 to 3 open, the last stickman
+// fallen at road 4 (health 540).
+void WholeRunTest::ExpectRunOut() {
     EXPECT_TRUE(manager->IsFinalState());
-    EXPECT_EQ(completed, 1);
-
-    // The crowd opened the first three roads' middle objects and fell at the fourth.
     EXPECT_EQ(crowd->formationController->GetActiveStickman(), 0);
-    auto* creator = manager->currentEndGameCreator();
-    ASSERT_NE(creator, nullptr);
-    std::vector<EndRoadController*> entered;
+    int entered = 0;
     for (auto* road : engine.scene().FindObjectsOfType<EndRoadController>()) {
-        if (road->isPlayerEnter) entered.push_back(road);
+        if (road->isPlayerEnter) ++entered;
     }
-    EXPECT_EQ(static_cast<int>(entered.size()), board->currentScore);
-    EXPECT_GE(board->currentScore, 4);
-    EXPECT_FLOAT_EQ(SaveData::HighScoreRoads(), static_cast<float>(board->currentScore));
+    EXPECT_EQ(entered, board->currentScore);
+    EXPECT_EQ(board->currentScore, 4);
     int opened = 0;
     for (auto* end : engine.scene().FindObjectsOfType<EndGameObjectController>()) {
         if (end->IsOpen()) ++opened;
     }
     EXPECT_EQ(opened, 3);
+}
 
-    // Money from the open objects (5 each) and the pieces the crowd ran over (10 each), stored.
-    EXPECT_GE(money->currentMoney, 15.0f);
-    EXPECT_FLOAT_EQ(SaveData::MoneyValue(), money->currentMoney);
-    // The best distance is where the last stickman fell, measured from the creator.
+// Money of the three paid objects, both bests and the advanced level counter, all stored.
+void WholeRunTest::ExpectStored() {
+    EXPECT_FLOAT_EQ(money->currentMoney, 15.0f);
+    EXPECT_FLOAT_EQ(SaveData::MoneyValue(), 15.0f);
+    EXPECT_FLOAT_EQ(SaveData::HighScoreRoads(), static_cast<float>(board->currentScore));
+    // The best distance is where the last stickman fell, measured from the creator: on road 4.
     const float best = SaveData::HighScore();
     EXPECT_GT(best, 3.0f * 6.0f);
     EXPECT_LT(best, 4.0f * 6.0f + content::kFinishPieceLength);
-    EXPECT_EQ(engine.prefs().GetInt(Reusable::Save::PlayerPrefConstants::CURRENT_LEVEL_KEY, 1), 2);
+    const auto key = Reusable::Save::PlayerPrefConstants::CURRENT_LEVEL_KEY;
+    EXPECT_EQ(engine.prefs().GetInt(key, 1), 2);
+}
+
+TEST_F(WholeRunTest, FromTheFirstTouchToTheWonLevel) {
+    Start();
+    engine.RunFor(kDoorZ / 5.0f + 0.5f, 0.02f);
+    // The door was shot up from 10 before the crowd went through it.
+    EXPECT_GT(crowd->DamageMultiply(), 10.0f / 15.0f);
+
+    RunUntilFinished(60.0f);
+    ASSERT_TRUE(manager->isGameFinished);
+    EXPECT_EQ(completed, 1);
+    ExpectRunOut();
+    ExpectStored();
 
     // The distance board slides to the new best and celebrates; nothing ends twice.
     engine.RunFor(2.5f, 0.02f);
     HighScoreTabela* tabela = manager->currentHighScoreTabela();
     ASSERT_NE(tabela, nullptr);
-    EXPECT_NEAR(tabela->transform().localPosition().z, best, 1e-3f);
+    EXPECT_NEAR(tabela->transform().localPosition().z, SaveData::HighScore(), 1e-3f);
     EXPECT_TRUE(tabela->highScoreCamera->activeSelf());
     EXPECT_EQ(completed, 1);
 }
