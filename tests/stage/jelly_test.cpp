@@ -68,16 +68,17 @@ TEST_F(JellyTest, HitWobblesTheRestForAWhileAndTheReleasedPieceUntilItArrives) {
     EXPECT_TRUE(platform::tween::IsTweening(pieces[0]->transform()));
 }
 
+// The second hit comes 0.04 s into the 0.2 s shake: a restarted shake would still run at 0.22 s.
 TEST_F(JellyTest, ShakeDoesNotRestartWhileRunning) {
     jelly->rotationTween = glm::vec3(0, 0, 20);
+    jelly->positionTween = glm::vec3(0.2f, 0, 0);
     jelly->Touch(1.0f);
     Frames(2);
-    const glm::vec3 shaken = jelly->transform().localEulerAngles();
-    jelly->Touch(1.0f);  // still shaking: no second shake
-    RunFor(0.2f);
+    EXPECT_TRUE(platform::tween::IsTweening(jelly->transform()));
+    jelly->Touch(1.0f);
+    RunFor(0.18f);
     EXPECT_FALSE(platform::tween::IsTweening(jelly->transform()));
     EXPECT_NEAR(glm::length(jelly->transform().localPosition()), 0.0f, 1e-4f);
-    (void)shaken;
 }
 
 TEST_F(JellyTest, KeyMDoesNothingOnAJellyThatIsGone) {
