@@ -21,8 +21,9 @@ public:
     int healthMultiply = 0;
     /// Bonus-road mode: the steps lay no road at all (how bonus roads are laid is not settled).
     bool hasBonusObject = false;
-    /// Bonus road and its measured inner part (measured only, never placed).
+    /// Bonus road (never placed).
     platform::TemplateRef bonusRoad;
+    /// Inner part of the bonus road, measured in bonus mode.
     platform::TemplateRef bonusRoadInside;
     /// Bonus spacing (not used by any placement).
     int bonusInterval = 0;
@@ -45,9 +46,11 @@ public:
     int endroadIndex = 1;
     /// Running health of the last road laid.
     int healthIncrease = 0;
-    /// Colour progression: current stop, progress towards the next one, and the colour reached.
+    /// Colour progression: the stop the colour moves on from.
     int colorIndex = 0;
+    /// Colour progression: progress towards the next stop (a new stop at 1 and above).
     float colorLerpCount = 0.0f;
+    /// Colour progression: the colour reached (nothing paints a road with it).
     glm::vec4 newColor{1.0f};
 
     /// Lays the roads: one per step, numbered from endroadIndex, health rising by healthMultiply,

@@ -22,8 +22,9 @@ public:
     platform::Handle<platform::SceneObject> currentHighScoreTable;
     /// The object tagged "FinishLine", found before the first frame.
     platform::Handle<platform::SceneObject> endGameChecker;
-    /// Offset of the board from the road or finish line it is placed at.
+    /// Sideways offset of the board from the road or finish line it is placed at.
     float highScoreSpawnOffsetX = 0.0f;
+    /// Upward offset of the board from the road or finish line it is placed at.
     float highScoreSpawnOffsetY = 0.0f;
     /// End roads entered in this run.
     int currentScore = 0;

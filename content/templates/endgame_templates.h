@@ -15,14 +15,16 @@ struct EndGameSettings {
     int healthMultiply = 10;
     /// End objects per road, spread evenly across it.
     int objectsPerRoad = 3;
-    /// Length of one road along z (the pitch between roads) and its width.
+    /// Length of one road along z: the pitch between roads.
     float roadLength = 6.0f;
+    /// Width of a road.
     float roadWidth = 5.0f;
-    /// Colour stops of the roads' colour progression and its step per road.
+    /// Colour stops of the roads' colour progression.
     std::vector<glm::vec4> colorList{{0.95f, 0.35f, 0.35f, 1.0f},
                                      {0.95f, 0.75f, 0.25f, 1.0f},
                                      {0.35f, 0.8f, 0.4f, 1.0f},
                                      {0.3f, 0.55f, 0.95f, 1.0f}};
+    /// Step of the colour progression per road.
     float colorLerpIncreaseValue = 0.25f;
     /// Puts the distance board (HighScoreTabela) under the creator, beside the track.
     bool distanceBoard = true;
