@@ -1,0 +1,75 @@
+// The headless game end to end: every shipped level played by the bots, determinism of a long
+// run, and the command line's exit codes.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "content/content_loader.h"
+#include "content/headless_game.h"
+
+namespace {
+
+std::shared_ptr<const content::GameContent> Shipped() {
+    static const auto loaded = [] {
+        content::ContentErrors errors;
+        auto c = content::LoadContent(content::DefaultContentFolder(), errors);
+        EXPECT_TRUE(c) << errors.Joined();
+        return std::make_shared<const content::GameContent>(std::move(*c));
+    }();
+    return loaded;
+}
+
+content::LevelReport PlayOne(int level, content::BotStyle bot) {
+    content::RunnerOptions options;
+    options.level = level;
+    options.bot = bot;
+    options.maxSeconds = 240.0f;
+    content::HeadlessGame game(Shipped(), options);
+    return game.PlayLevel(false);
+}
+
+TEST(RunnerPlay, EveryLevelCompletesAndGreedyEarnsMore) {
+    const int count = static_cast<int>(Shipped()->tuning.allLevels.size());
+    int greedyAhead = 0;
+    for (int level = 1; level <= count; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const content::LevelReport greedy = PlayOne(level, content::BotStyle::Greedy);
+        EXPECT_TRUE(greedy.won);
+        EXPECT_FALSE(greedy.timedOut);
+        EXPECT_TRUE(greedy.stageEntered);
+        EXPECT_GT(greedy.stickmenCreated, 0);
+        EXPECT_GT(greedy.moneyEarned, 0.0f);
+        EXPECT_GT(greedy.roadsEntered, 0);
+        const content::LevelReport centre = PlayOne(level, content::BotStyle::Centre);
+        EXPECT_TRUE(centre.won);
+        if (greedy.moneyEarned > centre.moneyEarned * 1.1f) ++greedyAhead;
+    }
+    EXPECT_GE(greedyAhead, count * 2 / 3);
+}
+
+TEST(RunnerPlay, SameSeedSameReportByteForByte) {
+    const std::vector<std::string> args{"--headless",   "--levels", "12",    "--seed", "5",
+                                        "--frame-time", "0.03",     "--bot", "random"};
+    std::ostringstream first, second, err;
+    ASSERT_EQ(content::RunnerMain(args, first, err), 0) << err.str();
+    ASSERT_EQ(content::RunnerMain(args, second, err), 0) << err.str();
+    EXPECT_EQ(first.str(), second.str());
+    int lines = 0;
+    for (char c : first.str()) lines += c == '\n';
+    EXPECT_EQ(lines, 12);
+    // Progress carried over: the last report is level 12 of the repeat cycle.
+    EXPECT_NE(first.str().find("{\"level\":12,"), std::string::npos);
+}
+
+TEST(RunnerPlay, BadFlagsExitWithTwo) {
+    const std::vector<std::vector<std::string>> bad{{"--levels"},        {"--levels", "0"},
+                                                    {"--bot", "sleepy"}, {"--frame-time", "abc"},
+                                                    {"--level", "-3"},   {"--wings"}};
+    for (const auto& args : bad) {
+        std::ostringstream out, err;
+        EXPECT_EQ(content::RunnerMain(args, out, err), 2) << args[0];
+        EXPECT_FALSE(err.str().empty());
+    }
+}
+
+}  // namespace
