@@ -1,7 +1,6 @@
 #include "endgame/damage_number_manager.h"
 
-#include <fmt/format.h>
-
+#include "economy/number_format.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
@@ -41,7 +40,7 @@ void DamageNumberManager::OnUpdate() {
 }
 
 std::string DamageNumberManager::FormatEndGameMoney(float value) {
-    return fmt::format("{:.1f} $", value);
+    return NumberFormat::OneDecimal(value) + " $";
 }
 
 void DamageNumberManager::SpawnDamageNumberEndGameMoney(float value, const glm::vec3& targetPos) {

@@ -1,9 +1,9 @@
 #include "stage/lbs.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include "economy/number_format.h"
 
 float LiquidFillLevel(float part, float whole) {
     float fraction = whole != 0.0f ? part / whole : 0.0f;
@@ -13,8 +13,6 @@ float LiquidFillLevel(float part, float whole) {
 }
 
 std::string LbsText(float lbs, const char* suffix) {
-    // Pouring counts down in float steps and may end a hair below zero.
-    float shown = std::round(lbs * 10.0f) / 10.0f;
-    if (shown == 0.0f) shown = 0.0f;
-    return fmt::format("{:.1f}{}", shown, suffix);
+    // The shared format never shows "-0.0", so a count that ends a hair below zero reads "0.0".
+    return NumberFormat::OneDecimal(lbs) + suffix;
 }

@@ -17,7 +17,7 @@ TEST(DamageNumberFormat, OneDecimalThenDollar) {
     };
     for (const Case& c :
          {Case{12.0f, "12.0 $"}, Case{12.5f, "12.5 $"}, Case{0.0f, "0.0 $"}, Case{0.26f, "0.3 $"},
-          Case{1234.56f, "1234.6 $"}, Case{-3.0f, "-3.0 $"}}) {
+          Case{1234.56f, "1234.6 $"}, Case{-3.0f, "-3.0 $"}, Case{0.25f, "0.3 $"}}) {
         EXPECT_EQ(DamageNumberManager::FormatEndGameMoney(c.value), c.text) << c.value;
     }
 }
