@@ -3,43 +3,9 @@
 // must allocate nothing; the "allocs_per_frame" counter shows it.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/support/alloc_counter.h"
 #include "platform/core/engine.h"
 #include "platform/core/routine.h"
-
-namespace {
-
-std::atomic<long long> g_allocations{0};
-
-}  // namespace
-
-// The replacements below pair malloc with free on purpose; once inlined, the compiler takes
-// that for a new/free mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -72,14 +38,14 @@ void BM_Frame(benchmark::State& state) {
     }
     engine.RunFrames(10, 1.0f / 60.0f);  // warm up: start calls and scratch lists
     long long frames = 0;
-    const long long before = g_allocations.load();
+    const long long before = bench::NewCount();
     for (auto _ : state) {
         // Deactivating and reactivating a subtree is part of the steady state (pooling).
         toggled.SetActive(frames % 2 == 0);
         engine.Tick(1.0f / 60.0f);
         ++frames;
     }
-    const long long allocations = g_allocations.load() - before;
+    const long long allocations = bench::NewCount() - before;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
     state.SetItemsProcessed(frames * count);

@@ -5,11 +5,9 @@
 // the heap allocations per frame, which must be zero in steady state.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 
+#include "bench/support/alloc_counter.h"
 #include "content/templates/run_templates.h"
 #include "content/templates/shooting_templates.h"
 #include "frame/game_config_behaviour.h"
@@ -21,37 +19,6 @@
 #include "run/player_controller.h"
 #include "run/stickman_controller.h"
 #include "shooting/projectile_controller.h"
-
-namespace {
-
-std::atomic<long long> g_allocations{0};
-
-}  // namespace
-
-// The replacements below pair malloc with free on purpose; once inlined, the compiler takes
-// that for a new/free mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -134,11 +101,11 @@ void BM_CrowdAttacksDoors(benchmark::State& state) {
     long long frames = 0, allocations = 0;
     double seconds = 0.0;
     for (auto _ : state) {
-        const long long before = g_allocations.load();
+        const long long before = bench::NewCount();
         const auto start = std::chrono::steady_clock::now();
         engine.RunFrames(kFrames, kFrame);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        allocations += g_allocations.load() - before;
+        allocations += bench::NewCount() - before;
         frames += kFrames;
     }
     state.counters["frame_us"] = benchmark::Counter(1e6 * seconds / static_cast<double>(frames));

@@ -4,49 +4,17 @@
 // must allocate nothing ("allocs_per_step" stays 0).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/support/alloc_counter.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "stage/jelly_physics.h"
-
-namespace {
-
-std::atomic<long long> g_allocations{0};
-
-}  // namespace
-
-// The replacements below pair malloc with free on purpose; once inlined, the compiler takes
-// that for a new/free mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -85,7 +53,7 @@ void BM_JellyStep(benchmark::State& state) {
     for (int warm = 0; warm < 10; ++warm) {
         for (JellyPhysics* p : pieces) p->Step(0.02f);
     }
-    const long long before = g_allocations.load();
+    const long long before = bench::NewCount();
     for (auto _ : state) {
         const float offset = 0.05f * std::sin(static_cast<float>(steps) * 0.7f);
         for (JellyPhysics* p : pieces) {
@@ -97,7 +65,7 @@ void BM_JellyStep(benchmark::State& state) {
         ++steps;
     }
     state.counters["allocs_per_step"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(steps);
+        static_cast<double>(bench::NewCount() - before) / static_cast<double>(steps);
     state.counters["vertices"] = static_cast<double>(kPieces * 500);
 }
 BENCHMARK(BM_JellyStep);
@@ -109,7 +77,7 @@ void BM_JellyEngineFrame(benchmark::State& state) {
     std::vector<JellyPhysics*> pieces = MakePieces(engine);
     engine.RunFrames(10, 0.02f);
     long long frames = 0;
-    const long long before = g_allocations.load();
+    const long long before = bench::NewCount();
     for (auto _ : state) {
         const float offset = 0.05f * std::sin(static_cast<float>(frames) * 0.7f);
         for (JellyPhysics* p : pieces) {
@@ -121,7 +89,7 @@ void BM_JellyEngineFrame(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+        static_cast<double>(bench::NewCount() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_JellyEngineFrame);
 

@@ -9,71 +9,14 @@
 // "malloc_per_step" show it.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/support/alloc_counter.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-
-namespace {
-
-std::atomic<long long> g_news{0};
-std::atomic<long long> g_mallocs{0};
-
-}  // namespace
-
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t n, std::size_t size);
-void* __libc_realloc(void* p, std::size_t size);
-void __libc_free(void* p);
-
-void* malloc(std::size_t size) noexcept {
-    g_mallocs.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-void* calloc(std::size_t n, std::size_t size) noexcept {
-    g_mallocs.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(n, size);
-}
-void* realloc(void* p, std::size_t size) noexcept {
-    g_mallocs.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, size);
-}
-void free(void* p) noexcept {
-    __libc_free(p);
-}
-}
-
-// The replacements below pair the C allocator with operator delete on purpose; once inlined,
-// the compiler takes that for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    g_news.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = __libc_malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-    __libc_free(p);
-}
-void operator delete[](void* p) noexcept {
-    __libc_free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    __libc_free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    __libc_free(p);
-}
 
 namespace {
 
@@ -169,16 +112,16 @@ struct Track {
 void BM_PhysicsStep(benchmark::State& state) {
     Track track;
     for (int i = 0; i < 800; ++i) track.Step();  // every projectile wraps at least once
-    const long long news = g_news.load();
-    const long long mallocs = g_mallocs.load();
+    const long long news = bench::NewCount();
+    const long long mallocs = bench::MallocCount();
     long long steps = 0;
     for (auto _ : state) {
         track.Step();
         ++steps;
     }
     const double n = static_cast<double>(steps);
-    state.counters["new_per_step"] = static_cast<double>(g_news.load() - news) / n;
-    state.counters["malloc_per_step"] = static_cast<double>(g_mallocs.load() - mallocs) / n;
+    state.counters["new_per_step"] = static_cast<double>(bench::NewCount() - news) / n;
+    state.counters["malloc_per_step"] = static_cast<double>(bench::MallocCount() - mallocs) / n;
     state.counters["pairs"] = track.world.pairCount();
     state.counters["colliders"] = track.world.colliderCount();
     long long enters = 0;

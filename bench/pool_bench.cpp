@@ -3,43 +3,9 @@
 // nothing; the "allocs_per_cycle" counter shows it.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/support/alloc_counter.h"
 #include "platform/core/engine.h"
 #include "platform/pool/object_pool.h"
-
-namespace {
-
-std::atomic<long long> g_allocations{0};
-
-}  // namespace
-
-// The replacements below pair malloc with free on purpose; once inlined, the compiler takes
-// that for a new/free mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -80,13 +46,13 @@ void Measure(benchmark::State& state, Engine& engine, Cycle cycle) {
     for (int i = 0; i < 256; ++i) cycle();
     engine.Tick(0.016f);  // components start, so re-enabling queues nothing new
     for (int i = 0; i < 256; ++i) cycle();
-    const long long before = g_allocations.load();
+    const long long before = bench::NewCount();
     long long cycles = 0;
     for (auto _ : state) {
         cycle();
         ++cycles;
     }
-    const long long allocs = g_allocations.load() - before;
+    const long long allocs = bench::NewCount() - before;
     state.counters["allocs_per_cycle"] =
         benchmark::Counter(cycles ? static_cast<double>(allocs) / static_cast<double>(cycles) : 0);
     if (allocs != 0) state.SkipWithError("steady-state spawn/despawn allocated");

@@ -4,45 +4,12 @@
 // nothing ("step_allocs_per_frame" stays 0).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/support/alloc_counter.h"
 #include "platform/core/engine.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tween_system.h"
-
-namespace {
-
-std::atomic<long long> g_allocations{0};
-
-}  // namespace
-
-// The replacements below pair malloc with free on purpose; once inlined, the compiler takes
-// that for a new/free mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -74,14 +41,14 @@ void BM_StepRunningTweens(benchmark::State& state) {
     StartField(engine, static_cast<int>(state.range(0)));
     tween::TweenSystem& system = engine.GetOrAddSystem<tween::TweenSystem>();
     for (int i = 0; i < 120; ++i) engine.Tick(1.0f / 60.0f);
-    const long long before = g_allocations.load();
+    const long long before = bench::NewCount();
     long long frames = 0;
     for (auto _ : state) {
         system.OnTweens(1.0f / 60.0f, 1.0f / 60.0f);
         ++frames;
     }
     state.counters["step_allocs_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+        static_cast<double>(bench::NewCount() - before) / static_cast<double>(frames);
     state.SetItemsProcessed(frames * state.range(0));
 }
 BENCHMARK(BM_StepRunningTweens)->Arg(100)->Arg(1000);

@@ -1,0 +1,15 @@
+// Heap allocation counts for the benchmarks. A program that links alloc_counter.cpp replaces
+// the global operator new and the C allocator (malloc, calloc, realloc) with counting versions;
+// a benchmark reads a count before and after its timed loop and reports the difference.
+#pragma once
+
+namespace bench {
+
+// Allocations made through the global operator new (our code and the standard library).
+long long NewCount();
+
+// Allocations made through malloc, calloc and realloc (libraries that call the C allocator
+// directly); operator new does not add to this count.
+long long MallocCount();
+
+}  // namespace bench
