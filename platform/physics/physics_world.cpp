@@ -504,6 +504,12 @@ void PhysicsWorld::Impl::Attach(int slot, int bodySlot) {
     BuildShape(p);
     p.hasPushed = false;
     if (b && b->dynamic && !p.trigger) {
+        // A parked object of its own would keep pointing at the shape BuildShape may just have
+        // replaced; the world must not step it any more.
+        if (p.btInWorld) {
+            bt.removeCollisionObject(p.bt.get());
+            p.btInWorld = false;
+        }
         p.kind = ProxyKind::Child;
         b->children.push_back(slot);
         b->rebuild = true;
