@@ -61,6 +61,7 @@ struct HeadlessGame::Tracker {
     struct SlotState {
         platform::Handle<StickmanController> stickman;
         int type = 0;
+        bool occupied = false;
     };
     std::unordered_map<const platform::SceneObject*, SlotState> slots;
     platform::Handle<CollectTubeController> tube;
@@ -78,10 +79,11 @@ void HeadlessGame::Tracker::SampleCrowd(FormationController& formation) {
         if (!slot) continue;
         SlotState& state = slots[slot];
         // The same slot taken over by a stickman of another type that no tube made: a swap.
-        if (state.stickman && state.stickman.Get() != s && state.type != s->stickmanType &&
+        if (state.occupied && state.stickman.Get() != s && state.type != s->stickmanType &&
             !s->isNewCreate()) {
             ++swaps;
         }
+        state.occupied = true;
         state.stickman = s;
         state.type = s->stickmanType;
     }
