@@ -17,6 +17,7 @@
 #include "platform/tween/tween.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "support/game_test_fixture.h"
 
 namespace {
 
@@ -48,9 +49,8 @@ struct Widgets {
 };
 
 // A scene with the configuration, the save system, haptics and a fully wired panel.
-class UpgradePanelTest : public ::testing::Test {
+class UpgradePanelTest : public game_testing::GameTest {
 public:
-    platform::Engine engine_;
     UpgradeManager* manager_ = nullptr;
     Widgets addMember_, income_;
     platform::Text* moneyText_ = nullptr;
@@ -59,7 +59,7 @@ public:
     void Build(float money, int currentLevel = 2, bool levelCountIncreased = false,
                UpgradeConfig cfg = HundredFiftyMaxThree()) {
         SaveData::SetMoneyValue(money);
-        auto& scene = engine_.scene();
+        auto& scene = engine.scene();
         Reusable::Save::SaveSystem* save = nullptr;
         {
             // Fields are wired before any OnCreate runs, as a scene build does.
@@ -71,7 +71,7 @@ public:
     }
 
     Reusable::Save::SaveSystem& Populate(const UpgradeConfig& cfg) {
-        auto& scene = engine_.scene();
+        auto& scene = engine.scene();
         scene.CreateObject("Config")
             .AddComponent<Reusable::Managers::GameConfigBehaviour>()
             .upgradeConfig = cfg;
@@ -89,7 +89,7 @@ public:
     }
 
     Widgets MakeWidgets(const std::string& name) {
-        auto& scene = engine_.scene();
+        auto& scene = engine.scene();
         Widgets w;
         auto& buttonObject = scene.CreateObject(name + "Button", &panel_->transform());
         buttonObject.transform().SetLocalScale(kButtonScale);
@@ -118,16 +118,7 @@ public:
     }
 
     // Starts the panel (its first frame).
-    void Start() { engine_.Tick(kFrame); }
-    void RunFrames(int frames) { engine_.RunFrames(frames, kFrame); }
-
-    std::vector<platform::HapticFeedback> Pulses() {
-        std::vector<platform::HapticFeedback> kinds;
-        for (const auto& p : platform::HapticService::Shared().headless()->pulses()) {
-            kinds.push_back(p.kind);
-        }
-        return kinds;
-    }
+    void Start() { engine.Tick(kFrame); }
 };
 
 TEST_F(UpgradePanelTest, FreshInstallShowsLevelOneAndInitialPrices) {
@@ -160,8 +151,8 @@ TEST_F(UpgradePanelTest, PricesRiseUntilThePanelShowsMaxLevel) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        engine_.prefs().DeleteAll();
-        engine_.scene().Unload();
+        engine.prefs().DeleteAll();
+        engine.scene().Unload();
         Build(1000.0f);
         Start();
         Widgets& w = this->*c.widgets;
@@ -199,12 +190,12 @@ TEST_F(UpgradePanelTest, ABalanceOfExactlyThePriceMakesTheButtonPulse) {
     Start();
     EXPECT_TRUE(addMember_.button->interactable());
     EXPECT_TRUE(tween::IsTweening(addMember_.button->Object()));
-    RunFrames(12);  // 0.24 s: close to the top of the 0.25 s pulse
+    Frames(12);  // 0.24 s: close to the top of the 0.25 s pulse
     const float x = addMember_.button->transform().localScale().x;
     EXPECT_GT(x, kButtonScale.x * 1.09f);
     EXPECT_LE(x, kButtonScale.x * 1.1f + 1e-4f);
 
-    engine_.scene().Unload();
+    engine.scene().Unload();
     Build(99.99f);
     Start();
     EXPECT_FALSE(addMember_.button->interactable());
@@ -214,19 +205,19 @@ TEST_F(UpgradePanelTest, ABalanceOfExactlyThePriceMakesTheButtonPulse) {
 TEST_F(UpgradePanelTest, APausedPulseStaysPausedWhenTheButtonIsAffordableAgain) {
     Build(100.0f);
     Start();
-    RunFrames(5);
+    Frames(5);
     SaveData::SetMoneyValue(50.0f);
     manager_->SetButtonPriceAndInteractibility();
     EXPECT_FALSE(addMember_.button->interactable());
     const glm::vec3 frozen = addMember_.button->transform().localScale();
-    RunFrames(10);
+    Frames(10);
     EXPECT_EQ(addMember_.button->transform().localScale(), frozen);
 
     SaveData::SetMoneyValue(100.0f);
     manager_->SetButtonPriceAndInteractibility();
     EXPECT_TRUE(addMember_.button->interactable());
     EXPECT_TRUE(tween::IsTweening(addMember_.button->Object()));
-    RunFrames(10);
+    Frames(10);
     EXPECT_EQ(addMember_.button->transform().localScale(), frozen);
 }
 
@@ -239,7 +230,7 @@ TEST_F(UpgradePanelTest, PanelIsShownFromTheSecondLevelPlayedOn) {
     const Case cases[] = {{1, false, false}, {2, false, true}, {2, true, false}, {3, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.currentLevel);
-        engine_.scene().Unload();
+        engine.scene().Unload();
         Build(0.0f, c.currentLevel, c.levelCountIncreased);
         Start();
         EXPECT_EQ(panel_->activeSelf(), c.shown);
@@ -276,19 +267,19 @@ TEST_F(UpgradePanelTest, AClickTheBalanceNoLongerCoversOnlyRefreshesTheButtons) 
 TEST_F(UpgradePanelTest, MoneyCollectedAddsToTheStoreAndPopsTheText) {
     Build(10.0f);
     Start();
-    RunFrames(20);  // the opening pop is over
+    Frames(20);  // the opening pop is over
     EXPECT_FALSE(tween::IsTweening(moneyText_->Object()));
     manager_->MoneyCollected(500);
     EXPECT_EQ(SaveData::MoneyValue(), 510.0f);
     EXPECT_EQ(moneyText_->text(), "510");
     EXPECT_TRUE(tween::IsTweening(moneyText_->Object()));
-    RunFrames(20);
+    Frames(20);
     EXPECT_EQ(moneyText_->transform().localScale(), glm::vec3(1.0f));
 }
 
 TEST_F(UpgradePanelTest, ASecondManagerRemovesOnlyItself) {
     Build(0.0f);
-    auto& other = engine_.scene().CreateObject("Other");
+    auto& other = engine.scene().CreateObject("Other");
     platform::Handle<UpgradeManager> second = &other.AddComponent<UpgradeManager>();
     Start();
     EXPECT_FALSE(second);

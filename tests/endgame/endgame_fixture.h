@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,30 +19,22 @@
 #include "platform/core/scene.h"
 #include "platform/haptics/haptic_service.h"
 #include "run/game_manager.h"
+#include "support/game_test_fixture.h"
 
 namespace endgame_testing {
 
-/// Makes a component on a new object, letting `setup` set fields before OnCreate runs.
-template <class T>
-T& Make(platform::Scene& scene, const std::string& name,
-        const std::function<void(T&)>& setup = nullptr) {
-    platform::BuildScope build(scene);
-    auto& object = scene.CreateObject(name);
-    T& component = object.AddComponent<T>();
-    if (setup) setup(component);
-    return component;
-}
+using game_testing::Make;
 
 /// Base fixture: every manager the end game reaches, with a stickman power of 10 and money of 5
 /// per end object at an income value of 1.5.
-class EndGameTest : public ::testing::Test {
+class EndGameTest : public game_testing::GameTest {
 protected:
     EndGameTest() {
-        config = &Make<Reusable::Managers::GameConfigBehaviour>(scene(), "Config");
-        config->cfg.endGamaMoneyValue = 5.0f;
-        config->cfg.StickmenData.resize(4);
-        for (auto& data : config->cfg.StickmenData) data.Power = 10.0f;
-        hub = &Make<Reusable::Actions::GameFlowActions>(scene(), "GameFlowActions");
+        auto& cfg = MakeConfig();
+        cfg.endGamaMoneyValue = 5.0f;
+        cfg.StickmenData.resize(4);
+        for (auto& data : cfg.StickmenData) data.Power = 10.0f;
+        MakeHub();
         manager = &Make<GameManager>(scene(), "GameManager");
         upgrades = &Make<IncrementalManager>(scene(), "Upgrades", [](IncrementalManager& m) {
             for (float initial : {1.0f, 1.0f, 1.5f}) {
@@ -60,21 +51,6 @@ protected:
                      .GetComponent<General::DamageNumberManager>();
     }
 
-    platform::Scene& scene() { return engine.scene(); }
-    /// Kinds of the haptic pulses played so far, oldest first.
-    std::vector<platform::HapticFeedback> Pulses() {
-        std::vector<platform::HapticFeedback> kinds;
-        if (auto* recorder = platform::HapticService::Shared().headless()) {
-            for (const auto& pulse : recorder->pulses()) kinds.push_back(pulse.kind);
-        }
-        return kinds;
-    }
-    void Frames(int count, float dt = 0.02f) { engine.RunFrames(count, dt); }
-    void RunFor(float seconds) { engine.RunFor(seconds, 0.02f); }
-
-    platform::Engine engine;
-    Reusable::Managers::GameConfigBehaviour* config = nullptr;
-    Reusable::Actions::GameFlowActions* hub = nullptr;
     GameManager* manager = nullptr;
     IncrementalManager* upgrades = nullptr;
     MoneyManager* money = nullptr;

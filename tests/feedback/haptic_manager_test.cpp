@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/haptics/haptic_service.h"
+#include "support/game_test_fixture.h"
 
 namespace {
 
@@ -23,21 +24,12 @@ public:
     }
 };
 
-class HapticManagerTest : public ::testing::Test {
+class HapticManagerTest : public game_testing::GameTest {
 protected:
-    platform::Engine engine_;
-    platform::SceneObject& haptics_ = engine_.scene().CreateObject("Haptics");
+    platform::SceneObject& haptics_ = engine.scene().CreateObject("Haptics");
 
     HapticManager& AddManager() { return haptics_.AddComponent<HapticManager>(); }
-    void AddHaptic() { engine_.scene().CreateObject("Haptic").AddComponent<Haptic>(); }
-
-    std::vector<HapticFeedback> Pulses() {
-        std::vector<HapticFeedback> kinds;
-        for (const auto& p : platform::HapticService::Shared().headless()->pulses()) {
-            kinds.push_back(p.kind);
-        }
-        return kinds;
-    }
+    void AddHaptic() { engine.scene().CreateObject("Haptic").AddComponent<Haptic>(); }
 };
 
 TEST_F(HapticManagerTest, EachRequestTriggersItsKind) {
@@ -77,10 +69,10 @@ TEST_F(HapticManagerTest, TwoRequestsInOneFrameAreTwoPulses) {
 TEST_F(HapticManagerTest, SecondManagerRemovesOnlyItselfAndRequestsGoThroughTheFirst) {
     AddHaptic();
     HapticManager& first = AddManager();
-    platform::SceneObject& other = engine_.scene().CreateObject("Other");
+    platform::SceneObject& other = engine.scene().CreateObject("Other");
     platform::Handle<HapticManager> second = &other.AddComponent<HapticManager>();
     EXPECT_EQ(HapticManager::instance(), &first);
-    engine_.Tick(0.02f);
+    engine.Tick(0.02f);
     EXPECT_FALSE(second);
     EXPECT_FALSE(other.IsDestroying());
     EXPECT_EQ(HapticManager::instance(), &first);
@@ -90,7 +82,7 @@ TEST_F(HapticManagerTest, SecondManagerRemovesOnlyItselfAndRequestsGoThroughTheF
 
 TEST_F(HapticManagerTest, WithoutHapticARequestDoesNothing) {
     HapticManager& manager = AddManager();
-    engine_.Tick(0.02f);
+    engine.Tick(0.02f);
     manager.HeavyImpact();
     manager.ContiniousHaptic();
     EXPECT_TRUE(Pulses().empty());
@@ -102,25 +94,25 @@ TEST_F(HapticManagerTest, HapticAllowedReachesTheServiceWhenTheManagerStarts) {
     HapticManager& manager = AddManager();
     manager.HapticAllowed = false;
     EXPECT_TRUE(platform::HapticService::Shared().enabled());
-    engine_.Tick(0.02f);
+    engine.Tick(0.02f);
     EXPECT_FALSE(platform::HapticService::Shared().enabled());
     manager.LightImpact();
     EXPECT_TRUE(Pulses().empty());
     // A later change stays in the manager until the next scene's manager starts.
     manager.HapticAllowed = true;
-    engine_.Tick(0.02f);
+    engine.Tick(0.02f);
     EXPECT_FALSE(platform::HapticService::Shared().enabled());
 }
 
 TEST_F(HapticManagerTest, ContinuousPulseOnTheFifthAndTenthCall) {
     AddHaptic();
     AddManager().mainTime = 0.25f;
-    engine_.Tick(0.0625f);  // starts the manager
-    engine_.scene().CreateObject("FireHead").AddComponent<ContinuousCaller>();
+    engine.Tick(0.0625f);  // starts the manager
+    engine.scene().CreateObject("FireHead").AddComponent<ContinuousCaller>();
     std::vector<int> pulseCalls;
     for (int call = 1; call <= 10; ++call) {
         const auto before = Pulses().size();
-        engine_.Tick(0.0625f);
+        engine.Tick(0.0625f);
         if (Pulses().size() > before) pulseCalls.push_back(call);
     }
     EXPECT_EQ(pulseCalls, (std::vector<int>{5, 10}));
@@ -131,13 +123,13 @@ TEST_F(HapticManagerTest, ContinuousPulseWithZeroIntervalPulsesOnEveryTimedCall)
     AddHaptic();
     HapticManager& manager = AddManager();
     manager.mainTime = 0.0f;
-    engine_.Tick(0.02f);
+    engine.Tick(0.02f);
     platform::HapticService::Shared().headless()->Clear();
     manager.ContiniousHaptic();  // last frame's time is 0.02 s
     manager.ContiniousHaptic();
     EXPECT_EQ(Pulses().size(), 2u);
-    engine_.time().SetTimeScale(0.0f);
-    engine_.Tick(0.02f);
+    engine.time().SetTimeScale(0.0f);
+    engine.Tick(0.02f);
     manager.ContiniousHaptic();  // no game time passed: 0 is not greater than 0
     EXPECT_EQ(Pulses().size(), 2u);
 }

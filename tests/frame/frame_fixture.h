@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/storage/preference_store.h"
+#include "support/game_test_fixture.h"
 
 namespace frame_testing {
 
@@ -39,16 +39,7 @@ private:
     std::filesystem::path path_;
 };
 
-/// Makes a component on a new object, letting `setup` set fields before OnCreate runs.
-template <class T>
-T& Make(platform::Scene& scene, const std::string& name,
-        const std::function<void(T&)>& setup = nullptr) {
-    platform::BuildScope build(scene);
-    auto& object = scene.CreateObject(name);
-    T& component = object.AddComponent<T>();
-    if (setup) setup(component);
-    return component;
-}
+using game_testing::Make;
 
 /// Holds a temp folder; listed before FrameTest among bases so the folder exists first.
 struct TempDirHolder {
@@ -56,28 +47,17 @@ struct TempDirHolder {
 };
 
 /// Base fixture: an engine with an in-memory store and helpers for the level skeleton.
-class FrameTest : public ::testing::Test {
+class FrameTest : public game_testing::GameTest {
 protected:
-    explicit FrameTest(platform::EngineOptions options = {}) : engine(std::move(options)) {}
+    explicit FrameTest(platform::EngineOptions options = {}) : GameTest(std::move(options)) {}
 
-    platform::Scene& scene() { return engine.scene(); }
     platform::PreferenceStore& prefs() { return engine.prefs(); }
 
-    /// The level event hub, as every level scene creates it first.
-    Reusable::Actions::GameFlowActions& MakeHub() {
-        return Make<Reusable::Actions::GameFlowActions>(scene(), "GameFlowActions");
-    }
     /// The hub and the save system, in scene order.
     Reusable::Save::SaveSystem& MakeHubAndSave() {
         MakeHub();
         return Make<Reusable::Save::SaveSystem>(scene(), "SaveSystem");
     }
-    /// Runs frames of 20 ms.
-    void Frames(int count) { engine.RunFrames(count, 0.02f); }
-    /// Runs frames of 20 ms for about `seconds`.
-    void RunFor(float seconds) { engine.RunFor(seconds, 0.02f); }
-
-    platform::Engine engine;
 };
 
 /// A frame fixture whose store lives on disk, so tests can check what a later launch reads.

@@ -55,13 +55,6 @@ protected:
         road->endroadIndex = number;
         return *road;
     }
-    std::vector<platform::HapticFeedback> Pulses() {
-        std::vector<platform::HapticFeedback> kinds;
-        for (const auto& p : platform::HapticService::Shared().headless()->pulses()) {
-            kinds.push_back(p.kind);
-        }
-        return kinds;
-    }
 
     PlayerInteractableControl* control = nullptr;
     MoneyManager* money = nullptr;

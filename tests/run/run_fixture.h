@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <string>
 #include <vector>
 
 #include "content/templates/run_templates.h"
@@ -20,26 +18,17 @@
 #include "run/player_controller.h"
 #include "run/player_movement_controller.h"
 #include "run/stickman_controller.h"
+#include "support/game_test_fixture.h"
 
 namespace run_testing {
 
-/// Makes a component on a new object, letting `setup` set fields before OnCreate runs.
-template <class T>
-T& Make(platform::Scene& scene, const std::string& name,
-        const std::function<void(T&)>& setup = nullptr) {
-    platform::BuildScope build(scene);
-    auto& object = scene.CreateObject(name);
-    T& component = object.AddComponent<T>();
-    if (setup) setup(component);
-    return component;
-}
+using game_testing::Make;
 
 /// Base fixture: tuning, hub, game manager with an orthographic camera, and helpers.
-class RunTest : public ::testing::Test {
+class RunTest : public game_testing::GameTest {
 protected:
     RunTest() {
-        config = &Make<Reusable::Managers::GameConfigBehaviour>(scene(), "Config");
-        auto& cfg = config->cfg;
+        auto& cfg = MakeConfig();
         cfg.playerMovementSpeed = 5.0f;
         cfg.playerSensitivity = 1.0f;
         cfg.StickmanMoveFirePipeTime = 0.3f;
@@ -48,7 +37,7 @@ protected:
         cfg.StageActionDelayTime = 0.2f;
         cfg.endGamaMoneyValue = 5.0f;
         cfg.StickmenData.resize(5);
-        hub = &Make<Reusable::Actions::GameFlowActions>(scene(), "GameFlowActions");
+        MakeHub();
         camera = &Make<platform::Camera>(scene(), "OrtoCam", [](platform::Camera& c) {
             c.SetOrthographic(true);
             c.SetOrthographicSize(5.0f);
@@ -57,8 +46,6 @@ protected:
         manager = &Make<GameManager>(scene(), "GameManager",
                                      [this](GameManager& m) { m.OrtoCam = camera; });
     }
-
-    platform::Scene& scene() { return engine.scene(); }
 
     /// Copies the crowd rig into the scene and finds its parts.
     void MakeRig(const content::CrowdRigSettings& settings = {}) {
@@ -94,12 +81,7 @@ protected:
         manager->TouchDown();
         manager->TouchUp();
     }
-    void Frames(int count, float dt = 0.02f) { engine.RunFrames(count, dt); }
-    void RunFor(float seconds) { engine.RunFor(seconds, 0.02f); }
 
-    platform::Engine engine;
-    Reusable::Managers::GameConfigBehaviour* config = nullptr;
-    Reusable::Actions::GameFlowActions* hub = nullptr;
     platform::Camera* camera = nullptr;
     GameManager* manager = nullptr;
     PlayerMovementController* movement = nullptr;

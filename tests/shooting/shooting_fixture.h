@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <string>
-
 #include "frame/game_config_behaviour.h"
 #include "platform/core/contact.h"
 #include "platform/core/engine.h"
@@ -15,31 +12,21 @@
 #include "platform/pool/object_pool.h"
 #include "run/game_manager.h"
 #include "run/player_controller.h"
+#include "support/game_test_fixture.h"
 
 namespace shooting_testing {
 
-/// Makes a component on a new object (optionally under a parent), letting `setup` set fields
-/// before OnCreate runs.
-template <class T>
-T& Make(platform::Scene& scene, const std::string& name,
-        const std::function<void(T&)>& setup = nullptr, platform::Transform* parent = nullptr) {
-    platform::BuildScope build(scene);
-    auto& object = scene.CreateObject(name, parent);
-    T& component = object.AddComponent<T>();
-    if (setup) setup(component);
-    return component;
-}
+using game_testing::Make;
 
 /// Stickman type records used by the tests: the knife throws by animation, the pistol by time.
 inline constexpr int kThrower = 0;
 inline constexpr int kTimed = 3;
 
 /// Base fixture: tuning, game manager and the crowd owner.
-class ShootingTest : public ::testing::Test {
+class ShootingTest : public game_testing::GameTest {
 protected:
     ShootingTest() {
-        config = &Make<Reusable::Managers::GameConfigBehaviour>(scene(), "Config");
-        auto& cfg = config->cfg;
+        auto& cfg = MakeConfig();
         cfg.projectileLife = 20.0f;
         cfg.projectileSpeed = 10.0f;
         cfg.StickmenData = {{"Knife", 2.0f, 1.5f, true},
@@ -54,7 +41,6 @@ protected:
         crowdBody->SetUseGravity(false);
     }
 
-    platform::Scene& scene() { return engine.scene(); }
     platform::ObjectPool& pool() { return engine.GetOrAddSystem<platform::ObjectPool>(); }
 
     /// A trigger contact as the physics world reports it for `other`.
@@ -66,11 +52,6 @@ protected:
         return c;
     }
 
-    void Frames(int count, float dt = 0.02f) { engine.RunFrames(count, dt); }
-    void RunFor(float seconds) { engine.RunFor(seconds, 0.02f); }
-
-    platform::Engine engine;
-    Reusable::Managers::GameConfigBehaviour* config = nullptr;
     GameManager* manager = nullptr;
     platform::SceneObject* forward = nullptr;
     PlayerController* crowd = nullptr;
