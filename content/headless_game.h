@@ -30,6 +30,8 @@ struct RunnerOptions {
     std::uint64_t seed = 1;
     /// Folder of the preference store ("" keeps progress in memory for this run only).
     std::string dataDir;
+    /// Keep progress in memory even when no folder is given (repeatable runs and tests).
+    bool noSave = false;
     /// Content folder ("" is the one compiled in).
     std::string contentDir;
     /// Seconds per simulated frame.

@@ -5,6 +5,7 @@
 
 #include "content/content_loader.h"
 #include "content/headless_game.h"
+#include "platform/storage/data_dir.h"
 
 namespace content {
 
@@ -36,6 +37,7 @@ bool ParseFlag(const std::vector<std::string>& args, std::size_t& i, RunnerOptio
     if (flag == "--dev") return o.developer = true;
     if (flag == "--validate") return o.validate = true;
     if (flag == "--timing") return o.timing = true;
+    if (flag == "--no-save") return o.noSave = true;
     if (flag == "--help" || flag == "-h") return o.help = true;
     if (!Value(args, i, v, error)) return false;
     bool ok = true;
@@ -81,7 +83,10 @@ std::string RunnerUsage() {
            "  --levels K        play K levels in a row; the bot buys upgrades between them\n"
            "  --bot NAME        centre (never steers), greedy (default) or random\n"
            "  --seed S          seed of the game's and the bot's randomness (default 1)\n"
-           "  --data-dir D      keep the saved progress in folder D (default: in memory)\n"
+           "  --data-dir D      keep the saved progress in folder D (default: $RUNNER_DATA_DIR,\n"
+           "                    else $XDG_DATA_HOME/stickman-runner or "
+           "~/.local/share/stickman-runner)\n"
+           "  --no-save         keep progress in memory for this run only\n"
            "  --content DIR     read tuning.json and the levels from DIR\n"
            "  --frame-time T    seconds per simulated frame (default 1/60)\n"
            "  --max-seconds S   simulated seconds after which a level counts as stuck (600)\n"
@@ -117,8 +122,14 @@ int RunnerMain(const std::vector<std::string>& args, std::ostream& out, std::ost
         return 0;
     }
     if (!options->headless) err << "runner: no window front-end yet; playing headless\n";
+    RunnerOptions play = *options;
+    if (play.noSave) {
+        play.dataDir.clear();
+    } else if (play.dataDir.empty()) {
+        play.dataDir = platform::ResolveDataDir(std::nullopt, "stickman-runner").string();
+    }
     try {
-        HeadlessGame game(std::make_shared<const GameContent>(std::move(*content)), *options);
+        HeadlessGame game(std::make_shared<const GameContent>(std::move(*content)), play);
         for (const LevelReport& report : game.Play()) out << report.ToJson(options->timing) << "\n";
     } catch (const std::exception& e) {
         err << "runner: " << e.what() << "\n";

@@ -1,7 +1,9 @@
 // The headless game end to end: every shipped level played by the bots, determinism of a long
 // run, and the command line's exit codes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "content/content_loader.h"
@@ -49,7 +51,7 @@ TEST(RunnerPlay, EveryLevelCompletesAndGreedyEarnsMore) {
 
 TEST(RunnerPlay, SameSeedSameReportByteForByte) {
     const std::vector<std::string> args{"--headless",   "--levels", "12",    "--seed", "5",
-                                        "--frame-time", "0.03",     "--bot", "random"};
+                                        "--frame-time", "0.03",     "--bot", "random", "--no-save"};
     std::ostringstream first, second, err;
     ASSERT_EQ(content::RunnerMain(args, first, err), 0) << err.str();
     ASSERT_EQ(content::RunnerMain(args, second, err), 0) << err.str();
@@ -59,6 +61,22 @@ TEST(RunnerPlay, SameSeedSameReportByteForByte) {
     EXPECT_EQ(lines, 12);
     // Progress carried over: the last report is level 12 of the repeat cycle.
     EXPECT_NE(first.str().find("{\"level\":12,"), std::string::npos);
+}
+
+TEST(RunnerPlay, SavedProgressInTheDataFolderPicksTheNextLevel) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("runner-progress-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const std::vector<std::string> args{"--headless", "--bot",      "centre",    "--frame-time",
+                                        "0.05",       "--data-dir", dir.string()};
+    std::ostringstream first, second, err;
+    ASSERT_EQ(content::RunnerMain(args, first, err), 0) << err.str();
+    ASSERT_EQ(content::RunnerMain(args, second, err), 0) << err.str();
+    EXPECT_EQ(first.str().rfind("{\"level\":1,", 0), 0u) << first.str();
+    EXPECT_EQ(second.str().rfind("{\"level\":2,", 0), 0u) << second.str();
+    std::filesystem::remove_all(dir);
 }
 
 TEST(RunnerPlay, BadFlagsExitWithTwo) {
