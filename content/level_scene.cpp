@@ -101,7 +101,7 @@ void BuildLevelTexts(SceneObject& inGame) {
     texts.nextLevelNumberOnlyTexts.emplace_back(&TextUi(badge, "Next", {0.0f, 0.0f}));
 }
 
-// Part 1.3's overlays under one screen canvas, with the victory effect and both buttons.
+// The level canvases (start, in-game, victory, defeat) under one screen canvas, with the victory effect and both buttons.
 void BuildCanvases(platform::Scene& scene) {
     SceneObject& root = ScreenCanvas(scene, "LevelCanvas", 10);
     auto& canvases = root.AddComponent<Reusable::UI::LevelCanvasManager>();
@@ -149,7 +149,7 @@ std::shared_ptr<IncrementalItem> MakeItem(const IncrementalItemData& d) {
     return item;
 }
 
-// One upgrade button of Part 6.3 as the editor would hold it, wired to the manager.
+// One incremental upgrade button as the editor would hold it, wired to the manager.
 IncrementalButton& BuildUpgradeButton(SceneObject& row, IncrementalManager& manager, int index,
                                       const IncrementalItemData& d, float x) {
     SceneObject& object = Ui(row, d.name, {x, 0.0f}, {300.0f, 300.0f});
