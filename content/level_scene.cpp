@@ -101,7 +101,8 @@ void BuildLevelTexts(SceneObject& inGame) {
     texts.nextLevelNumberOnlyTexts.emplace_back(&TextUi(badge, "Next", {0.0f, 0.0f}));
 }
 
-// The level canvases (start, in-game, victory, defeat) under one screen canvas, with the victory effect and both buttons.
+// The level canvases (start, in-game, victory, defeat) under one screen canvas, with the victory
+// effect and both buttons.
 void BuildCanvases(platform::Scene& scene) {
     SceneObject& root = ScreenCanvas(scene, "LevelCanvas", 10);
     auto& canvases = root.AddComponent<Reusable::UI::LevelCanvasManager>();
