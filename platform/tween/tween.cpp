@@ -158,6 +158,17 @@ Sequence& Sequence::InsertCallback(float time, std::function<void()> fn) {
 
 // ---- free functions --------------------------------------------------------------------------
 
+namespace {
+
+// A move of one axis only; the tween leaves the other two as they are when it plays.
+Tween MoveOnAxis(Transform& transform, float to, float duration, bool local, int axis) {
+    glm::vec3 target(0.0f);
+    target[axis] = to;
+    return TweenSystem::Get().MakeMove(transform, target, duration, local, axis);
+}
+
+}  // namespace
+
 Ease DefaultEase() {
     return TweenSystem::Get().defaultEase();
 }
@@ -171,15 +182,15 @@ Tween Move(Transform& transform, const glm::vec3& to, float duration) {
 }
 
 Tween MoveX(Transform& transform, float to, float duration) {
-    return TweenSystem::Get().MakeMove(transform, glm::vec3(to, 0, 0), duration, false, 0);
+    return MoveOnAxis(transform, to, duration, false, 0);
 }
 
 Tween MoveY(Transform& transform, float to, float duration) {
-    return TweenSystem::Get().MakeMove(transform, glm::vec3(0, to, 0), duration, false, 1);
+    return MoveOnAxis(transform, to, duration, false, 1);
 }
 
 Tween MoveZ(Transform& transform, float to, float duration) {
-    return TweenSystem::Get().MakeMove(transform, glm::vec3(0, 0, to), duration, false, 2);
+    return MoveOnAxis(transform, to, duration, false, 2);
 }
 
 Tween LocalMove(Transform& transform, const glm::vec3& to, float duration) {
@@ -187,15 +198,15 @@ Tween LocalMove(Transform& transform, const glm::vec3& to, float duration) {
 }
 
 Tween LocalMoveX(Transform& transform, float to, float duration) {
-    return TweenSystem::Get().MakeMove(transform, glm::vec3(to, 0, 0), duration, true, 0);
+    return MoveOnAxis(transform, to, duration, true, 0);
 }
 
 Tween LocalMoveY(Transform& transform, float to, float duration) {
-    return TweenSystem::Get().MakeMove(transform, glm::vec3(0, to, 0), duration, true, 1);
+    return MoveOnAxis(transform, to, duration, true, 1);
 }
 
 Tween LocalMoveZ(Transform& transform, float to, float duration) {
-    return TweenSystem::Get().MakeMove(transform, glm::vec3(0, 0, to), duration, true, 2);
+    return MoveOnAxis(transform, to, duration, true, 2);
 }
 
 Tween Rotate(Transform& transform, const glm::vec3& to, float duration, RotateMode mode) {

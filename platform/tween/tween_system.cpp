@@ -552,40 +552,39 @@ int TweenSystem::ActiveCount() const {
 
 // ---- makers ----------------------------------------------------------------------------------
 
-Tween TweenSystem::MakeMove(Transform& t, const glm::vec3& to, float duration, bool local,
-                            int axis) {
-    Tween tween = Allocate(Kind::Move, t.Object(), duration);
+Tween TweenSystem::AllocateToward(Kind kind, Transform& t, const glm::vec3& to, float duration,
+                                  bool local) {
+    Tween tween = Allocate(kind, t.Object(), duration);
     Record& r = records_[tween.index_];
     r.to = glm::vec4(to, 0.0f);
     r.local = local;
-    r.axis = axis;
+    return tween;
+}
+
+Tween TweenSystem::MakeMove(Transform& t, const glm::vec3& to, float duration, bool local,
+                            int axis) {
+    Tween tween = AllocateToward(Kind::Move, t, to, duration, local);
+    records_[tween.index_].axis = axis;
     return tween;
 }
 
 Tween TweenSystem::MakeRotate(Transform& t, const glm::vec3& to, float duration, bool local,
                               RotateMode mode) {
-    Tween tween = Allocate(Kind::Rotate, t.Object(), duration);
-    Record& r = records_[tween.index_];
-    r.to = glm::vec4(to, 0.0f);
-    r.local = local;
-    r.rotateMode = mode;
+    Tween tween = AllocateToward(Kind::Rotate, t, to, duration, local);
+    records_[tween.index_].rotateMode = mode;
     return tween;
 }
 
 Tween TweenSystem::MakeScale(Transform& t, const glm::vec3& to, float duration) {
-    Tween tween = Allocate(Kind::Scale, t.Object(), duration);
-    records_[tween.index_].to = glm::vec4(to, 0.0f);
-    return tween;
+    return AllocateToward(Kind::Scale, t, to, duration, false);
 }
 
 Tween TweenSystem::MakeJump(Transform& t, const glm::vec3& to, float power, int jumps,
                             float duration, bool local) {
-    Tween tween = Allocate(Kind::Jump, t.Object(), duration);
+    Tween tween = AllocateToward(Kind::Jump, t, to, duration, local);
     Record& r = records_[tween.index_];
-    r.to = glm::vec4(to, 0.0f);
     r.jumpPower = power;
     r.jumps = std::max(1, jumps);
-    r.local = local;
     return tween;
 }
 

@@ -134,6 +134,9 @@ private:
     static constexpr std::uint32_t kNone = 0xffffffffu;
 
     Tween Allocate(Kind kind, SceneObject& target, float duration);
+    // A transform tween towards `to` (position, angles or scale, world or local); the maker adds
+    // what its kind needs on top.
+    Tween AllocateToward(Kind kind, Transform& t, const glm::vec3& to, float duration, bool local);
     Record* Find(std::uint32_t index, std::uint32_t generation);
     const Record* Find(std::uint32_t index, std::uint32_t generation) const;
     bool Alive(std::uint32_t index, std::uint32_t generation) const;
