@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/templates/template_parts.h"
 #include "endgame/damage_number_manager.h"
 #include "endgame/end_game_creator.h"
 #include "endgame/end_game_object_controller.h"
@@ -38,18 +39,8 @@ constexpr glm::vec3 kMoneyPieceSize{0.7f, 0.12f, 0.35f};
 const glm::vec4 kMoneyColor{0.35f, 0.8f, 0.35f, 1.0f};
 const glm::vec4 kBlockColor{0.95f, 0.55f, 0.2f, 1.0f};
 
-SceneObject& Child(SceneObject& parent, const char* name, const glm::vec3& local = glm::vec3(0)) {
-    SceneObject& child = parent.scene().CreateObject(name, &parent.transform());
-    child.transform().SetLocalPosition(local);
-    return child;
-}
-
-void AddMesh(SceneObject& object, platform::MeshRef mesh, const glm::vec4& color,
-             const char* material) {
-    object.AddComponent<platform::MeshFilter>().SetSharedMesh(std::move(mesh));
-    object.AddComponent<platform::MeshRenderer>().SetSharedMaterial(
-        platform::Material::Create(material, color));
-}
+using parts::AddMesh;
+using parts::Child;
 
 // A world-space canvas holding one text, `scale` world units per canvas unit.
 platform::Text& WorldText(SceneObject& parent, const char* name, const glm::vec3& local,

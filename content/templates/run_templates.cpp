@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/templates/shooting_templates.h"
+#include "content/templates/template_parts.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
@@ -34,18 +35,8 @@ const glm::vec4 kKindColors[kStickmanKindCount] = {{0.85f, 0.85f, 0.9f, 1.0f},
                                                    {0.3f, 0.3f, 0.35f, 1.0f},
                                                    {0.2f, 0.2f, 0.2f, 1.0f}};
 
-platform::SceneObject& Child(platform::SceneObject& parent, const char* name,
-                             const glm::vec3& local = glm::vec3(0.0f)) {
-    platform::SceneObject& child = parent.scene().CreateObject(name, &parent.transform());
-    child.transform().SetLocalPosition(local);
-    return child;
-}
-
-void AddMesh(platform::SceneObject& object, platform::MeshRef mesh, const glm::vec4& color) {
-    object.AddComponent<platform::MeshFilter>().SetSharedMesh(std::move(mesh));
-    object.AddComponent<platform::MeshRenderer>().SetSharedMaterial(
-        platform::Material::Create("Stickman", color));
-}
+using parts::AddMesh;
+using parts::Child;
 
 // Body 1.2 units tall on a 0.5 wide footprint: the size the slot spacing and the track
 // limits are tuned for.
@@ -60,7 +51,7 @@ void BuildStickman(platform::SceneObject& root, int kind) {
 
     platform::SceneObject& model = Child(root, "Model");
     platform::SceneObject& body = Child(model, "Body", glm::vec3(0.0f, 0.6f, 0.0f));
-    AddMesh(body, platform::Mesh::Capsule(0.2f, 1.2f), kKindColors[kind]);
+    AddMesh(body, platform::Mesh::Capsule(0.2f, 1.2f), kKindColors[kind], "Stickman");
 
     platform::SceneObject& animated = Child(root, "Animated");
     auto& animator = animated.AddComponent<platform::Animator>();

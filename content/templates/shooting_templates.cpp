@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/templates/template_parts.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
@@ -26,25 +27,8 @@ namespace {
 
 using platform::SceneObject;
 
-SceneObject& Child(SceneObject& parent, const char* name,
-                   const glm::vec3& local = glm::vec3(0.0f)) {
-    SceneObject& child = parent.scene().CreateObject(name, &parent.transform());
-    child.transform().SetLocalPosition(local);
-    return child;
-}
-
-platform::MeshRenderer& AddMesh(SceneObject& object, platform::MeshRef mesh,
-                                std::vector<platform::MaterialRef> materials) {
-    object.AddComponent<platform::MeshFilter>().SetSharedMesh(std::move(mesh));
-    auto& renderer = object.AddComponent<platform::MeshRenderer>();
-    renderer.SetSharedMaterials(std::move(materials));
-    return renderer;
-}
-
-platform::MeshRenderer& AddMesh(SceneObject& object, platform::MeshRef mesh, const glm::vec4& color,
-                                const char* material = "Prop") {
-    return AddMesh(object, std::move(mesh), {platform::Material::Create(material, color)});
-}
+using parts::AddMesh;
+using parts::Child;
 
 platform::ParticleEffect& AddBurst(SceneObject& object, const glm::vec4& color) {
     auto& effect = object.AddComponent<platform::ParticleEffect>();
@@ -144,10 +128,10 @@ void BuildUpgradeDoor(SceneObject& root, DoorType1Controller::DoorType type, flo
         {platform::Material::Create("DoorPanel"),
          platform::Material::Create("DoorOverlay", glm::vec4(1, 1, 1, 0.4f), "Transparent")});
     const platform::MeshRef post = platform::Mesh::Box(glm::vec3(0.12f, 2.4f, 0.12f));
-    door.doorStick1 =
-        &AddMesh(Child(root, "PostLeft", glm::vec3(-1.05f, 1.2f, 0.0f)), post, glm::vec4(1.0f));
-    door.doorStick2 =
-        &AddMesh(Child(root, "PostRight", glm::vec3(1.05f, 1.2f, 0.0f)), post, glm::vec4(1.0f));
+    door.doorStick1 = &AddMesh(Child(root, "PostLeft", glm::vec3(-1.05f, 1.2f, 0.0f)), post,
+                               glm::vec4(1.0f), "Prop");
+    door.doorStick2 = &AddMesh(Child(root, "PostRight", glm::vec3(1.05f, 1.2f, 0.0f)), post,
+                               glm::vec4(1.0f), "Prop");
 
     SceneObject& heal = Child(root, "HealParticle", glm::vec3(0.0f, 1.2f, -0.2f));
     door.healParticle = &AddBurst(heal, glm::vec4(1.0f));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/templates/run_templates.h"
+#include "content/templates/template_parts.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
@@ -52,17 +53,11 @@ const glm::vec4 kTubeColors[kTubeTypeCount] = {{0.3f, 0.8f, 1.0f, 1.0f},
 const glm::vec4 kBlobColor{0.95f, 0.3f, 0.55f, 1.0f};
 const glm::vec4 kJellyColor{0.4f, 0.9f, 0.5f, 0.85f};
 
-platform::SceneObject& Child(platform::SceneObject& parent, const char* name,
-                             const glm::vec3& local = glm::vec3(0.0f)) {
-    platform::SceneObject& child = parent.scene().CreateObject(name, &parent.transform());
-    child.transform().SetLocalPosition(local);
-    return child;
-}
+using parts::Child;
 
-void AddMesh(platform::SceneObject& object, platform::MeshRef mesh, const glm::vec4& color) {
-    object.AddComponent<platform::MeshFilter>().SetSharedMesh(std::move(mesh));
-    object.AddComponent<platform::MeshRenderer>().SetSharedMaterial(
-        platform::Material::Create(object.name(), color));
+// Stage parts draw with a material named after their object.
+void AddNamedMesh(platform::SceneObject& object, platform::MeshRef mesh, const glm::vec4& color) {
+    parts::AddMesh(object, std::move(mesh), color, object.name());
 }
 
 platform::BoxCollider& AddTriggerBox(platform::SceneObject& object, const glm::vec3& size,
@@ -109,7 +104,8 @@ void BuildFireHead(platform::SceneObject& head, CollectTubeController& tube) {
     auto& fire = head.AddComponent<FireHeadController>();
     fire.collectTubeController = &tube;
     AddTriggerBox(head, glm::vec3(0.8f, 2.0f, 0.8f), glm::vec3(0.0f, -1.0f, 0.0f));
-    AddMesh(Child(head, "Nozzle"), platform::Mesh::Cylinder(0.2f, 0.4f), {0.3f, 0.3f, 0.3f, 1});
+    AddNamedMesh(Child(head, "Nozzle"), platform::Mesh::Cylinder(0.2f, 0.4f),
+                 {0.3f, 0.3f, 0.3f, 1});
     fire.blobParticle = &AddEffect(head, "Stream", glm::vec3(0.0f, -0.3f, 0.0f), true);
     platform::Text& label = AddLabel(head, glm::vec3(0.0f, 0.6f, 0.0f));
     fire.lbsText = &label;
@@ -119,8 +115,8 @@ void BuildFireHead(platform::SceneObject& head, CollectTubeController& tube) {
 void BuildCollectTube(platform::SceneObject& root, float lead) {
     auto& tube = root.AddComponent<CollectTubeController>();
     root.AddComponent<FluidFollower>().tiggerDistance = lead;
-    AddMesh(Child(root, "Glass", glm::vec3(0.0f, 1.0f, 0.0f)), platform::Mesh::Cylinder(0.5f, 2.0f),
-            {0.8f, 0.9f, 1.0f, 0.3f});
+    AddNamedMesh(Child(root, "Glass", glm::vec3(0.0f, 1.0f, 0.0f)),
+                 platform::Mesh::Cylinder(0.5f, 2.0f), {0.8f, 0.9f, 1.0f, 0.3f});
     platform::SceneObject& liquid = Child(root, "Liquid", glm::vec3(0.0f, 0.9f, 0.0f));
     auto& volume = liquid.AddComponent<platform::LiquidVolume>();
     volume.SetColor(kJellyColor);
@@ -140,8 +136,8 @@ void BuildCreatorTube(platform::SceneObject& root, TubeType type) {
     tube.creatorTubeData = DefaultCreatorTubeData();
     AddTriggerBox(root, glm::vec3(1.0f, 3.0f, 1.0f), glm::vec3(0.0f, 1.5f, 0.0f));
     platform::SceneObject& body = Child(root, "Body");
-    AddMesh(Child(body, "Glass", glm::vec3(0.0f, 1.0f, 0.0f)), platform::Mesh::Cylinder(0.4f, 2.0f),
-            {0.8f, 0.9f, 1.0f, 0.3f});
+    AddNamedMesh(Child(body, "Glass", glm::vec3(0.0f, 1.0f, 0.0f)),
+                 platform::Mesh::Cylinder(0.4f, 2.0f), {0.8f, 0.9f, 1.0f, 0.3f});
     tube.body = &body;
     platform::SceneObject& liquid = Child(body, "Liquid", glm::vec3(0.0f, 0.9f, 0.0f));
     tube.tubeLiquid = &liquid.AddComponent<platform::LiquidVolume>();
@@ -164,7 +160,7 @@ void BuildBlob(platform::SceneObject& root, float maxHealth, int listPieces) {
     trigger.SetCenter(glm::vec3(0.0f, 1.0f, 0.0f));
     AddSpawnManager(root);
     platform::SceneObject& look = Child(root, "Look", glm::vec3(0.0f, 1.0f, 0.0f));
-    AddMesh(look, platform::Mesh::Sphere(10, 16, 1.0f), kBlobColor);
+    AddNamedMesh(look, platform::Mesh::Sphere(10, 16, 1.0f), kBlobColor);
     look.AddComponent<platform::SineDeformer>();
     auto& opener = look.AddComponent<BlobOpenController>();
     opener.openDistance = 15.0f;
@@ -173,7 +169,7 @@ void BuildBlob(platform::SceneObject& root, float maxHealth, int listPieces) {
         const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(listPieces);
         platform::SceneObject& piece = Child(
             look, "BlobPiece", glm::vec3(0.5f * std::cos(angle), 0.0f, 0.5f * std::sin(angle)));
-        AddMesh(piece, platform::Mesh::Sphere(4, 8, 0.2f), kBlobColor);
+        AddNamedMesh(piece, platform::Mesh::Sphere(4, 8, 0.2f), kBlobColor);
         blob.blobs.push_back(&piece.AddComponent<BlobPieceController>());
     }
 }
@@ -199,7 +195,7 @@ void BuildJelly(platform::SceneObject& root, int pieces, int vertices) {
         const glm::vec3 at(0.6f * static_cast<float>(i % perRow - 1),
                            0.3f + 0.6f * static_cast<float>(i / perRow), 0.0f);
         platform::SceneObject& piece = Child(root, "JellyPiece", at);
-        AddMesh(piece, mesh, kJellyColor);
+        AddNamedMesh(piece, mesh, kJellyColor);
         piece.AddComponent<JellyPhysics>();
         piece.AddComponent<JellyPieceController>();
         jelly.jellyPieces.push_back(&piece);
@@ -269,7 +265,7 @@ platform::TemplateRef CreatorTubeTemplate(TubeType type) {
 platform::TemplateRef BlobPieceTemplate() {
     static const platform::TemplateRef tmpl =
         platform::MakeTemplate("BlobPiece", [](platform::SceneObject& root) {
-            AddMesh(root, platform::Mesh::Sphere(4, 8, 0.2f), kBlobColor);
+            AddNamedMesh(root, platform::Mesh::Sphere(4, 8, 0.2f), kBlobColor);
             root.AddComponent<BlobPieceController>();
         });
     return tmpl;

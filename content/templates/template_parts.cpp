@@ -1,0 +1,31 @@
+#include "content/templates/template_parts.h"
+
+#include <utility>
+
+#include "platform/core/scene.h"
+#include "platform/render/mesh_filter.h"
+
+namespace content::parts {
+
+platform::SceneObject& Child(platform::SceneObject& parent, const char* name,
+                             const glm::vec3& local) {
+    platform::SceneObject& child = parent.scene().CreateObject(name, &parent.transform());
+    child.transform().SetLocalPosition(local);
+    return child;
+}
+
+platform::MeshRenderer& AddMesh(platform::SceneObject& object, platform::MeshRef mesh,
+                                std::vector<platform::MaterialRef> materials) {
+    object.AddComponent<platform::MeshFilter>().SetSharedMesh(std::move(mesh));
+    auto& renderer = object.AddComponent<platform::MeshRenderer>();
+    renderer.SetSharedMaterials(std::move(materials));
+    return renderer;
+}
+
+platform::MeshRenderer& AddMesh(platform::SceneObject& object, platform::MeshRef mesh,
+                                const glm::vec4& color, std::string material) {
+    return AddMesh(object, std::move(mesh),
+                   {platform::Material::Create(std::move(material), color)});
+}
+
+}  // namespace content::parts

@@ -1,0 +1,28 @@
+// Building blocks the content templates share: child objects at a local position and meshes
+// with their renderer.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/core/scene_object.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace content::parts {
+
+/// A new child object of `parent`, placed at `local` in the parent's space.
+platform::SceneObject& Child(platform::SceneObject& parent, const char* name,
+                             const glm::vec3& local = glm::vec3(0.0f));
+
+/// Gives `object` a mesh and a renderer drawing it with `materials`.
+platform::MeshRenderer& AddMesh(platform::SceneObject& object, platform::MeshRef mesh,
+                                std::vector<platform::MaterialRef> materials);
+
+/// Gives `object` a mesh and a renderer with one new material of `color` named `material`.
+platform::MeshRenderer& AddMesh(platform::SceneObject& object, platform::MeshRef mesh,
+                                const glm::vec4& color, std::string material);
+
+}  // namespace content::parts
