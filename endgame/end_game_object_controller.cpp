@@ -99,7 +99,11 @@ void EndGameObjectController::DisableBoxes() {
     for (platform::BoxCollider* box : boxes) box->SetEnabled(false);
 }
 
+// Contacts of one physics step are all found before the first is handled, so stickmen that
+// reach the object side by side would each pay if the switched-off collider were the only guard.
 void EndGameObjectController::EarnMoney() {
+    if (isPaid_) return;
+    isPaid_ = true;
     const glm::vec3 position = transform().position();
     if (moneyBlastEffect) Object().scene().Instantiate(*moneyBlastEffect, position);
     auto* config = Reusable::Managers::GameConfigBehaviour::Instance();

@@ -40,7 +40,8 @@ public:
     void CheckObjectHealth(float power);
     /// The hit pulse of root, unless root is already tweening.
     void ScaleEffect();
-    /// Pays the object's money once: endGamaMoneyValue x the income value, with a popup.
+    /// Pays the object's money once: endGamaMoneyValue x the income value, with a popup; later
+    /// calls do nothing.
     void EarnMoney();
 
     /// Refreshes the health text before the first frame.
@@ -53,4 +54,6 @@ private:
     void DisableBoxes();
 
     bool isOpen_ = false;
+    // Set by the first payment; the object never pays again.
+    bool isPaid_ = false;
 };

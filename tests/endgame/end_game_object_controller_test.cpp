@@ -202,4 +202,23 @@ TEST_F(EndGameObjectTest, AStickmanAtAnOpenObjectEarnsItsMoneyOnce) {
     EXPECT_EQ(Pulses().back(), HapticFeedback::HeavyImpact);
 }
 
+// A crowd reaches an open object side by side, so several stickmen enter it in one physics
+// step: their contacts were all found before the first one paid, and only that one pays.
+TEST_F(EndGameObjectTest, StickmenArrivingInTheSameStepArePaidOnce) {
+    const glm::vec3 at(1.0f, 0.0f, 20.0f);
+    EndGameObjectController& end = Object(1.0f, at);
+    end.CheckObjectHealth(10.0f);
+    RunFor(0.2f);
+    for (float dx : {-0.2f, 0.0f, 0.2f}) {
+        auto& copy = scene().Instantiate(*content::StickmanTemplate(content::StickmanKind::Knife));
+        copy.transform().SetPosition(at + glm::vec3(dx, 0.0f, 0.0f));
+    }
+    Frames(2);
+    EXPECT_FLOAT_EQ(money->currentMoney, 7.5f);
+    EXPECT_FLOAT_EQ(GameData::SaveData::MoneyValue(), 7.5f);
+    EXPECT_EQ(scene().FindObjectsOfType<platform::NumberPopup>().size(), 1u);
+    end.EarnMoney();  // a late call on a paid object changes nothing either
+    EXPECT_FLOAT_EQ(money->currentMoney, 7.5f);
+}
+
 }  // namespace
