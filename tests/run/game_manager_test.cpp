@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/incremental_manager.h"
 #include "run_fixture.h"
 
 namespace {
@@ -115,6 +116,34 @@ TEST_F(GameManagerTest, BuildsTheLayoutOfTheChosenLevel) {
     ASSERT_TRUE(second.currentLevelObject);
     EXPECT_EQ(second.currentLevelObject->name(), "Level0");
     EXPECT_TRUE(second.currentLevelObject->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// The touch that starts the run puts the upgrade buttons away, before anyone hears the start;
+// touches that start nothing leave them.
+TEST_F(GameManagerTest, StartingTouchHidesTheUpgradeButtonsBeforeTheStart) {
+    auto& panel = scene().CreateObject("Panel").AddComponent<platform::Animator>();
+    auto& upgrades = run_testing::Make<IncrementalManager>(
+        scene(), "Upgrades", [&panel](IncrementalManager& m) { m._animator = &panel; });
+    int hiddenAtStart = -1;
+    GameManager::GameStartAction.Add(&hiddenAtStart, [&](bool) {
+        hiddenAtStart = panel.TriggerCount(IncrementalManager::DeactivateButtons);
+    });
+    RunFor(0.05f);
+    manager->TouchDown();  // locked
+    manager->TouchUp();
+    EXPECT_EQ(panel.TriggerCount(IncrementalManager::DeactivateButtons), 0);
+    RunFor(0.07f);
+    manager->TouchDown();
+    manager->TouchUp();
+    manager->TouchDown();  // running: nothing more
+    EXPECT_EQ(panel.TriggerCount(IncrementalManager::DeactivateButtons), 1);
+    EXPECT_EQ(hiddenAtStart, 1);
+    GameManager::GameStartAction.Remove(&hiddenAtStart);
+    (void)upgrades;
 }
 
 }  // namespace

@@ -3,8 +3,12 @@
 #include <memory>
 #include <vector>
 
+#include "content/templates/economy_templates.h"
 #include "economy/incremental_manager.h"
+#include "economy/money_manager.h"
+#include "economy/save_data.h"
 #include "platform/core/engine.h"
+#include "platform/haptics/haptic_service.h"
 #include "run_fixture.h"
 #include "stage/collect_tube_controller.h"
 #include "stage/fire_head_controller.h"
@@ -179,6 +183,59 @@ TEST_F(PlayerControllerTest, FinalEntrySwitchesTheFinalCameraAndLimits) {
     manager->PlayerEnterFinal();
     EXPECT_TRUE(crowd->cameraFinal->activeSelf());
     EXPECT_EQ(movement->currentClamp(), (PlayerMovementController::Limits{-2.0f, 2.0f}));
+}
+
+}  // namespace
+
+namespace {
+
+// Buying the progress upgrade before the run: the price is paid, a heavy pulse plays, the heal
+// effect appears in the first stickman's slot for 3 s, and the first stickman is remade from
+// the new stickman level in the same slot. A click the balance does not cover still remakes it.
+TEST_F(PlayerControllerTest, BuyingTheProgressUpgradeRemakesTheFirstStickman) {
+    GameData::SaveData::SetMoneyValue(100.0f);
+    scene().Instantiate(*content::HapticsTemplate());
+    run_testing::Make<MoneyManager>(scene(), "Money");
+    auto& upgrades = run_testing::Make<IncrementalManager>(scene(), "Upgrades", [](auto& m) {
+        auto item = std::make_shared<IncrementalItem>();
+        item->_name = "Progress";
+        item->_initialPrice = 100.0f;
+        item->_maxLevel = 30.0f;
+        m.incrementalList.push_back(item);
+        m.progressIndex = 0;
+        m.healParticle = platform::MakeTemplate("Heal", [](platform::SceneObject&) {});
+    });
+    upgrades.SetLevel(0, 3.0f);  // one level short of stickman level 2
+    MakeRigWithFirstStickman();
+    platform::Handle<StickmanController> old(crowd->firstStickman());
+    ASSERT_EQ(old->stickmanType, 0);
+    platform::Transform& slot = formation->formationPositionsEmpty[0]->transform();
+
+    upgrades.ButtonFunction(0);
+    EXPECT_FLOAT_EQ(GameData::SaveData::MoneyValue(), 0.0f);
+    EXPECT_FLOAT_EQ(upgrades.GetLevel(0), 4.0f);
+    EXPECT_EQ(Pulses().back(), platform::HapticFeedback::HeavyImpact);
+    platform::Handle<platform::SceneObject> heal(scene().Find("Heal"));
+    ASSERT_TRUE(heal);
+    EXPECT_EQ(heal->transform().parent(), &slot);
+    Frames(1);
+    EXPECT_FALSE(old);
+    ASSERT_NE(crowd->firstStickman(), nullptr);
+    EXPECT_EQ(crowd->firstStickman()->stickmanType, 1);
+    EXPECT_EQ(crowd->firstStickman()->transform().parent(), &slot);
+    EXPECT_EQ(formation->GetActiveStickman(), 1);
+    RunFor(2.9f);
+    EXPECT_TRUE(heal);
+    RunFor(0.2f);
+    EXPECT_FALSE(heal);
+
+    platform::Handle<StickmanController> second(crowd->firstStickman());
+    upgrades.ButtonFunction(0);  // 150 is not covered
+    Frames(1);
+    EXPECT_FLOAT_EQ(upgrades.GetLevel(0), 4.0f);
+    EXPECT_FALSE(second);
+    ASSERT_NE(crowd->firstStickman(), nullptr);
+    EXPECT_EQ(crowd->firstStickman()->transform().parent(), &slot);
 }
 
 }  // namespace

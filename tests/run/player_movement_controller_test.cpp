@@ -125,3 +125,49 @@ TEST_F(MovementTest, MoveZeroRecentresAndClosesFreeSidewaysMotion) {
 }
 
 }  // namespace
+
+namespace {
+
+// Knock-back: -2.5 at once, held through the configured delay, then eased from -2 up to 1 in
+// 0.35 s; a second knock-back restarts it rather than letting the first finish.
+TEST_F(MovementTest, BackMoveHoldsThenEasesFromMinusTwoToOne) {
+    config->cfg.backMoveTime = 0.2f;
+    movement->BackMove();
+    EXPECT_FLOAT_EQ(movement->backMoveMultiply(), -2.5f);
+    RunFor(0.16f);
+    EXPECT_FLOAT_EQ(movement->backMoveMultiply(), -2.5f);  // still waiting
+    RunFor(0.1f);
+    EXPECT_GE(movement->backMoveMultiply(), -2.0f);
+    EXPECT_LT(movement->backMoveMultiply(), 1.0f);
+    movement->BackMove();
+    EXPECT_FLOAT_EQ(movement->backMoveMultiply(), -2.5f);
+    RunFor(0.5f);  // 0.2 s wait + 0.35 s ease, not over yet
+    EXPECT_LT(movement->backMoveMultiply(), 1.0f);
+    RunFor(0.08f);
+    EXPECT_FLOAT_EQ(movement->backMoveMultiply(), 1.0f);
+}
+
+TEST_F(MovementTest, EndGameSlowdownScalesForwardSpeed) {
+    config->cfg.endGameSpeedMultiply = 0.5f;
+    StartRun();
+    movement->PlayerEndEndGame();
+    EXPECT_FLOAT_EQ(movement->endGameFinalMultiply(), 0.5f);
+    const float z = ForwardZ();
+    Frames(1);
+    EXPECT_NEAR(ForwardZ() - z, 0.05f, 1e-5f);  // half of 5 units/s for 20 ms
+}
+
+// The end of the level closes every movement: the crowd stops and the finger steers nothing.
+TEST_F(MovementTest, LevelEndStopsForwardAndSidewaysMotion) {
+    StartRun();
+    manager->LevelEnd(true);
+    EXPECT_FALSE(movement->IsPlayerMovementOpen());
+    EXPECT_FALSE(movement->isHorizontalMoveOpen());
+    const float z = ForwardZ();
+    Sideways().SetLocalPosition(glm::vec3(5.0f, 0.0f, 0.0f));
+    Frames(2);
+    EXPECT_FLOAT_EQ(ForwardZ(), z);
+    EXPECT_FLOAT_EQ(Sideways().localPosition().x, 5.0f);
+}
+
+}  // namespace
