@@ -1,11 +1,11 @@
 #include "endgame/end_game_object_controller.h"
 
 #include <cmath>
-#include <string>
 #include <vector>
 
 #include "economy/incremental_manager.h"
 #include "economy/money_manager.h"
+#include "economy/number_format.h"
 #include "endgame/damage_number_manager.h"
 #include "endgame/moneys_controller.h"
 #include "feedback/haptic_manager.h"
@@ -47,7 +47,7 @@ void EndGameObjectController::OnTriggerEnter(const platform::Contact& contact) {
 void EndGameObjectController::UpdateHealth() {
     platform::Text* text = healthText.Get();
     if (!text) return;
-    text->SetText(std::to_string(static_cast<long long>(std::ceil(objectHealth))));
+    text->SetText(NumberFormat::WholeNumber(std::ceil(objectHealth)));
 }
 
 void EndGameObjectController::CheckObjectHealth(float power) {

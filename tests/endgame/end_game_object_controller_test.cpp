@@ -103,14 +103,15 @@ TEST_P(HealthTableTest, OpensOnTheHitAfterHealthAtMostOne) {
     EXPECT_FLOAT_EQ(end.objectHealth, before);  // the opening hit leaves the health alone
 }
 
-INSTANTIATE_TEST_SUITE_P(Healths, HealthTableTest,
-                         ::testing::Values(HealthCase{"OneOpensAtOnce", 1.0f, 10.0f, {}},
-                                           HealthCase{"ZeroOpensAtOnce", 0.0f, 10.0f, {}},
-                                           HealthCase{"JustAboveOneTakesAHit", 1.5f, 1.0f, {"1"}},
-                                           HealthCase{
-                                               "RoundsUp", 12.0f, 2.5f, {"10", "7", "5", "2", "0"}},
-                                           HealthCase{"NegativeShownAsIs", 5.0f, 12.0f, {"-7"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Healths, HealthTableTest,
+    ::testing::Values(HealthCase{"OneOpensAtOnce", 1.0f, 10.0f, {}},
+                      HealthCase{"ZeroOpensAtOnce", 0.0f, 10.0f, {}},
+                      HealthCase{"JustAboveOneTakesAHit", 1.5f, 1.0f, {"1"}},
+                      HealthCase{"RoundsUp", 12.0f, 2.5f, {"10", "7", "5", "2", "0"}},
+                      HealthCase{"NegativeShownAsIs", 5.0f, 12.0f, {"-7"}},
+                      HealthCase{"JustBelowZeroShowsZero", 2.0f, 2.75f, {"0"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A second pulse started from the swollen scale would settle there; the root must come back.
 TEST_F(EndGameObjectTest, HitDuringAPulseChangesHealthButStartsNoPulse) {
