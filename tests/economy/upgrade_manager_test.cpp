@@ -277,6 +277,22 @@ TEST_F(UpgradePanelTest, MoneyCollectedAddsToTheStoreAndPopsTheText) {
     EXPECT_EQ(moneyText_->transform().localScale(), glm::vec3(1.0f));
 }
 
+// Key A adds 500 once per press, and only in developer builds.
+TEST_F(UpgradePanelTest, DeveloperKeyAddsFiveHundredPerPress) {
+    Build(10.0f);
+    Start();
+    engine.input().FeedKey(platform::Key::A, true);
+    Frames(2);
+    EXPECT_EQ(SaveData::MoneyValue(), 10.0f);
+    engine.input().FeedKey(platform::Key::A, false);
+    Frames(1);
+    engine.SetDeveloperMode(true);
+    engine.input().FeedKey(platform::Key::A, true);
+    Frames(3);
+    EXPECT_EQ(SaveData::MoneyValue(), 510.0f);
+    EXPECT_EQ(moneyText_->text(), "510");
+}
+
 TEST_F(UpgradePanelTest, ASecondManagerRemovesOnlyItself) {
     Build(0.0f);
     auto& other = engine.scene().CreateObject("Other");
