@@ -43,3 +43,9 @@ glm::vec3 SpawnManager::FallbackPoint() const {
     const float dz = std::sqrt(std::max(ring * ring - dx * dx, 0.0f));
     return glm::vec3(x, yPosition, centre.z + dz);
 }
+
+void SpawnManager::DrawGizmos(std::vector<GizmoSphere>& out) const {
+    const glm::vec3 centre = transform().position();
+    out.push_back(GizmoSphere{centre, radius_outer, kOuterGuideColor});
+    out.push_back(GizmoSphere{centre, radius_inner, kInnerGuideColor});
+}

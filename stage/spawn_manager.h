@@ -1,8 +1,10 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/core/component.h"
+#include "shooting/collectable_creator.h"
 
 /// Chooses where released pieces land: a random point of the half ring in front of its own
 /// world position, within world x limits, at a fixed height.
@@ -27,6 +29,13 @@ public:
     glm::vec3 GenerateSpawnPoint();
     /// True when a world point lies in the landing region (its height is not checked).
     bool InRegion(const glm::vec3& point) const;
+    /// Appends the editor guides to `out`: the outer ring in blue, then the inner ring in red.
+    void DrawGizmos(std::vector<GizmoSphere>& out) const;
+
+    /// Colour of the outer ring's guide.
+    static constexpr glm::vec4 kOuterGuideColor{0.0f, 0.0f, 1.0f, 1.0f};
+    /// Colour of the inner ring's guide.
+    static constexpr glm::vec4 kInnerGuideColor{1.0f, 0.0f, 0.0f, 1.0f};
 
 private:
     glm::vec3 FallbackPoint() const;

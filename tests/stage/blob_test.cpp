@@ -200,6 +200,19 @@ TEST_F(SpawnManagerTest, ARegionWithoutPointsEndsWithOneWarning) {
     }
 }
 
+TEST_F(SpawnManagerTest, GuidesShowBothRingsAroundTheCentre) {
+    SpawnManager& spawner = Spawner(1.0f, 3.0f, 0.0f, 3.0f);
+    std::vector<GizmoSphere> guides;
+    spawner.DrawGizmos(guides);
+    ASSERT_EQ(guides.size(), 2u);
+    EXPECT_EQ(guides[0].center, glm::vec3(1, 0, 5));
+    EXPECT_FLOAT_EQ(guides[0].radius, 3.0f);
+    EXPECT_EQ(guides[0].color, glm::vec4(0, 0, 1, 1));
+    EXPECT_EQ(guides[1].center, glm::vec3(1, 0, 5));
+    EXPECT_FLOAT_EQ(guides[1].radius, 1.0f);
+    EXPECT_EQ(guides[1].color, glm::vec4(1, 0, 0, 1));
+}
+
 TEST_F(SpawnManagerTest, BlobWobblesWhenTheCrowdComesNearAndHidesWhenItArrives) {
     MakeRig();
     auto& look = run_testing::Make<BlobOpenController>(scene(), "Look", [](BlobOpenController& o) {
