@@ -120,6 +120,21 @@ TEST_F(CollectTubeTest, BurstRestartsTheLevelTweenButNotThePulse) {
     EXPECT_FALSE(platform::tween::IsTweening(liquid->Object()));
 }
 
+// Frames are 0.02 s. A linear pulse of 0.075 s each way is at 1 + 0.15 x 0.04 / 0.075 after
+// two frames, 0.005 s past its 1.15 peak after four, and back at rest after eight.
+TEST_F(CollectTubeTest, PulseScalesTheLiquidLinearlyToOnePointOneFiveAndBack) {
+    liquid->transform().SetLocalScale({2, 2, 2});
+    tube->AddBlob(1.0f);
+    Frames(2);
+    EXPECT_NEAR(liquid->transform().localScale().x, 2.0f * (1.0f + 0.15f * 0.04f / 0.075f), 1e-4f);
+    Frames(2);
+    EXPECT_NEAR(liquid->transform().localScale().y, 2.0f * (1.15f - 0.15f * 0.005f / 0.075f),
+                1e-4f);
+    Frames(4);
+    EXPECT_EQ(liquid->transform().localScale(), glm::vec3(2, 2, 2));
+    EXPECT_FALSE(platform::tween::IsTweening(liquid->Object()));
+}
+
 TEST_F(CollectTubeTest, LabelShowsCollectedAndStaysHiddenOnceHidden) {
     tube->AddBeganBlobValue(20.0f);
     for (int i = 0; i < 3; ++i) tube->AddBlob(2.5f);
