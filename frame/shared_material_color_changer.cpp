@@ -8,7 +8,6 @@
 namespace Reusable::Utils {
 
 void SharedMaterialColorChanger::OnStart() {
-    colorId_ = platform::Material::PropertyToID("_BaseColor");
     const auto* save = Save::SaveSystem::Instance();
     colorCounter = save ? save->currentLevel : 1;
     ApplyColor();

@@ -5,6 +5,7 @@
 #include "frame/color_list.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/render/material.h"
 
 namespace platform {
 class MeshRenderer;
@@ -31,7 +32,8 @@ public:
 private:
     void ApplyColor();
 
-    int colorId_ = 0;
+    // Resolved with the component, so a developer step before the first frame tints too.
+    int colorId_ = platform::Material::PropertyToID("_BaseColor");
 };
 
 }  // namespace Reusable::Utils

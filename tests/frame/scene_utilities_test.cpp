@@ -88,6 +88,20 @@ TEST_F(LevelPickTest, SharedTintIsPickedByLevelAndReachesEveryUser) {
     }
 }
 
+TEST_F(LevelPickTest, SharedTintDeveloperStepBeforeTheFirstFrameSetsTheBaseColour) {
+    auto colors = std::make_shared<Reusable::Managers::ColorList>();
+    colors->items = {{1, 0, 0, 1}, {0, 1, 0, 1}};
+    auto shared = platform::Material::Create("Track", {0.5f, 0.5f, 0.5f, 1});
+    auto& holder = MakeRenderer(shared);
+    auto& changer = Make<SharedMaterialColorChanger>(scene(), "Tint", [&](auto& t) {
+        t.sharedMaterialHolder = &holder;
+        t.colors = colors;
+    });
+    changer.updateColor = true;
+    engine.NotifySettingsChanged(changer);
+    EXPECT_EQ(shared->color(), colors->items[1]) << "the colour property is known from the start";
+}
+
 TEST_F(LevelPickTest, SharedTintWithoutHolderWarnsOnTheDeveloperStep) {
     auto& changer = Make<SharedMaterialColorChanger>(scene(), "Tint");
     Frames(1);
