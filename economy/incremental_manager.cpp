@@ -95,10 +95,13 @@ int IncrementalManager::GetStickmanLevel() const {
     return static_cast<int>(std::ceil(GetLevel(progressIndex) / 3.0f));
 }
 
+// Affordability reads the stored balance, which is what DecreaseMoney spends from: the money
+// manager's field lags behind the upgrade panel's purchases and the pickups, and judging by it
+// would let a click spend money the store no longer holds.
 void IncrementalManager::ButtonFunction(int index) {
     MoneyManager* money = MoneyManager::Instance();
     const float price = PriceCalculateFunction(index);
-    if (money && money->currentMoney >= price) {
+    if (money && money->GetCurrentMoney() >= price) {
         if (General::HapticManager* haptics = General::HapticManager::instance())
             haptics->HeavyImpact();
         money->DecreaseMoney(price);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "economy/money_manager.h"
@@ -142,6 +143,47 @@ TEST_F(IncrementalTest, PurchaseWithExactlyThePriceLeavesZero) {
     EXPECT_FLOAT_EQ(manager->GetLevel(0), 2.0f);
     EXPECT_FLOAT_EQ(moneyManager->currentMoney, 0.0f);
 }
+
+// A click after the stored balance was written behind the money manager's back (by the
+// other upgrade panel or a pickup), while the buttons still show their last refresh.
+struct StaleFieldCase {
+    const char* what;
+    float startMoney;
+    float storedBeforeClick;
+    bool buys;
+    float balanceAfter;
+};
+
+void PrintTo(const StaleFieldCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class IncrementalStaleFieldTest : public IncrementalTest,
+                                  public ::testing::WithParamInterface<StaleFieldCase> {};
+
+// The click is judged by the balance it spends from, so a purchase never leaves it below zero.
+TEST_P(IncrementalStaleFieldTest, ClickIsJudgedByTheStoredBalance) {
+    const StaleFieldCase& c = GetParam();
+    Build(c.startMoney);
+    Frames(1);
+    moneyManager->SetCurrentMoney(c.storedBeforeClick);
+    manager->ButtonFunction(0);
+    EXPECT_FLOAT_EQ(manager->GetLevel(0), c.buys ? 2.0f : 1.0f);
+    EXPECT_FLOAT_EQ(GameData::SaveData::MoneyValue(), c.balanceAfter);
+    if (c.buys) {
+        EXPECT_FLOAT_EQ(moneyManager->currentMoney, c.balanceAfter);
+    }
+    // The refresh after the click locks what the stored balance no longer covers.
+    EXPECT_EQ(Button(0).Object().GetComponent<platform::Button>()->interactable(),
+              c.balanceAfter >= 150.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Purchases, IncrementalStaleFieldTest,
+    ::testing::Values(StaleFieldCase{"PanelSpentFirst", 150.0f, 40.0f, false, 40.0f},
+                      StaleFieldCase{"PanelLeftExactlyThePrice", 250.0f, 100.0f, true, 0.0f},
+                      StaleFieldCase{"MoneyCameInBehindTheField", 50.0f, 130.0f, true, 30.0f}),
+    [](const ::testing::TestParamInfo<StaleFieldCase>& info) { return info.param.what; });
 
 TEST_F(IncrementalTest, AffordableButtonsPulseLockedOnesSettleAndMaxedShowMax) {
     engine.prefs().SetFloat("IncomeLevel", 3.0f);  // at its maximum
