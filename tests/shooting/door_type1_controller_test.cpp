@@ -2,6 +2,8 @@
 
 #include "content/templates/run_templates.h"
 #include "content/templates/shooting_templates.h"
+#include "feedback/haptic.h"
+#include "feedback/haptic_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/renderer.h"
@@ -123,6 +125,29 @@ TEST_F(UpgradeDoorTest, PulseDoesNotRestartWhileRunning) {
     door.Damage(1.0f);  // a later hit pulses again
     RunFor(0.1f);
     EXPECT_GT(door.transform().localScale().x, 1.05f);
+}
+
+// Every hit buzzes medium and the closing stickman heavy; a collider that is neither a projectile
+// nor a stickman (the crowd's own body) changes nothing.
+TEST_F(UpgradeDoorTest, HitsBuzzMediumTheClosingStickmanHeavyAndOtherCollidersNothing) {
+    Make<Reusable::Singleton::Haptic>(scene(), "Haptic");
+    Make<General::HapticManager>(scene(), "HapticManager");
+    DoorType1Controller& door = MakeDoor(DoorType::FireRate, 3.0f);
+    auto* recorder = platform::HapticService::Shared().headless();
+    ASSERT_NE(recorder, nullptr);
+    recorder->Clear();
+    door.OnTriggerEnter(ContactWith(crowd->Object(), crowdBody));
+    EXPECT_TRUE(door.isDoorOpen);
+    EXPECT_TRUE(Pulses().empty());
+    door.Damage(1.0f);
+    door.Damage(1.0f);
+    door.OnTriggerEnter(ContactWith(Walker()));
+    door.OnTriggerEnter(ContactWith(Walker()));
+    using platform::HapticFeedback;
+    EXPECT_EQ(Pulses(), (std::vector<HapticFeedback>{HapticFeedback::MediumImpact,
+                                                     HapticFeedback::MediumImpact,
+                                                     HapticFeedback::HeavyImpact}));
+    EXPECT_NEAR(crowd->FireRateMultiply(), 5.0f / 15.0f, 1e-6f);
 }
 
 }  // namespace

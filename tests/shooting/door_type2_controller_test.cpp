@@ -4,6 +4,9 @@
 
 #include "content/templates/run_templates.h"
 #include "content/templates/shooting_templates.h"
+#include "feedback/haptic.h"
+#include "feedback/haptic_manager.h"
+#include "platform/render/particle_effect.h"
 #include "platform/ui/image.h"
 #include "run/formation_controller.h"
 #include "run/stickman_controller.h"
@@ -127,6 +130,23 @@ TEST_F(WeaponDoorTest, EveryStickmanEnteringIsSwappedOnce) {
     for (const auto& member : formation->activeStickmans) EXPECT_EQ(member->stickmanType, 0);
     RunFor(0.5f);  // the swapped-out stickmen shrink away and go
     EXPECT_EQ(StickmenAlive(), 2);
+}
+
+// Each hit on the lock plays the particles and buzzes medium; a hit that lands during the pulse
+// still counts.
+TEST_F(WeaponDoorTest, EveryHitPlaysTheParticlesAndBuzzes) {
+    Make<Reusable::Singleton::Haptic>(scene(), "Haptic");
+    Make<General::HapticManager>(scene(), "HapticManager");
+    DoorType2Controller& door = MakeDoor(Gun::Axe, 10.0f);
+    platform::HapticService::Shared().headless()->Clear();
+    EXPECT_FALSE(door.healParticle->isPlaying());
+    door.Damage(2.0f);
+    EXPECT_TRUE(door.healParticle->isPlaying());
+    RunFor(0.04f);
+    door.Damage(2.0f);
+    EXPECT_NEAR(door.ProgressBar()->fillAmount(), 0.4f, 1e-6f);
+    EXPECT_EQ(Pulses(),
+              std::vector<platform::HapticFeedback>(2, platform::HapticFeedback::MediumImpact));
 }
 
 }  // namespace

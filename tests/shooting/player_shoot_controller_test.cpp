@@ -114,6 +114,18 @@ TEST_F(ShooterTest, TimedShooterStopsWhenAttackIsOffOrTheGameHasNotStarted) {
     shooter->SetAttack(true, kTimed);
     RunFor(1.0f);
     EXPECT_EQ(Thrown(), 1);
+
+    // The run ends while the routine waits: nothing more once the wait is over, even after
+    // the game starts again (a new SetAttack starts the fire again).
+    manager->isGameStarted = true;
+    shooter->SetAttack(true, kTimed);
+    EXPECT_EQ(Thrown(), 2);
+    RunFor(0.2f);
+    manager->isGameStarted = false;
+    RunFor(0.4f);
+    manager->isGameStarted = true;
+    RunFor(1.0f);
+    EXPECT_EQ(Thrown(), 2);
 }
 
 // Off and on again within one wait: one routine goes on (fires at once), not two side by side.
