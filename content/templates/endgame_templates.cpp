@@ -40,6 +40,7 @@ const glm::vec4 kMoneyColor{0.35f, 0.8f, 0.35f, 1.0f};
 const glm::vec4 kBlockColor{0.95f, 0.55f, 0.2f, 1.0f};
 
 using parts::AddMesh;
+using parts::AddTriggerBox;
 using parts::Child;
 
 // A world-space canvas holding one text, `scale` world units per canvas unit.
@@ -95,10 +96,8 @@ void BuildEndGameObject(SceneObject& root) {
     controller.scaleTweenType = platform::tween::Ease::OutQuad;
     controller.scaleTime = 0.08f;
     controller.moneyBlastEffect = MoneyBlastEffectTemplate();
-    auto& trigger = root.AddComponent<platform::BoxCollider>();
-    trigger.SetIsTrigger(true);
-    trigger.SetSize(kBlockSize + glm::vec3(0.0f, 0.0f, kTriggerLead));
-    trigger.SetCenter(glm::vec3(0.0f, kBlockSize.y * 0.5f, -kTriggerLead * 0.5f));
+    AddTriggerBox(root, kBlockSize + glm::vec3(0.0f, 0.0f, kTriggerLead),
+                  glm::vec3(0.0f, kBlockSize.y * 0.5f, -kTriggerLead * 0.5f));
 
     SceneObject& block = Child(root, "Root", glm::vec3(0.0f, kBlockSize.y * 0.5f, 0.0f));
     block.SetTag("EndGameObj");
@@ -115,10 +114,8 @@ void BuildEndRoad(SceneObject& root, const EndGameSettings& settings) {
     root.SetTag("EndRoad");
     auto& road = root.AddComponent<EndRoadController>();
     road.objectPrefab = EndGameObjectTemplate();
-    auto& trigger = root.AddComponent<platform::BoxCollider>();
-    trigger.SetIsTrigger(true);
-    trigger.SetSize(glm::vec3(settings.roadWidth, 2.0f, settings.roadLength));
-    trigger.SetCenter(glm::vec3(0.0f, 1.0f, 0.0f));
+    AddTriggerBox(root, glm::vec3(settings.roadWidth, 2.0f, settings.roadLength),
+                  glm::vec3(0.0f, 1.0f, 0.0f));
 
     SceneObject& outer = Child(root, "Road");
     SceneObject& inside = Child(outer, "Inside", glm::vec3(0.0f, -0.11f, 0.0f));
@@ -170,10 +167,7 @@ void BuildCreator(SceneObject& root, const EndGameSettings& settings) {
     creator.colorList = settings.colorList;
     creator.colorLerpIncreaseValue = settings.colorLerpIncreaseValue;
     const glm::vec3 piece(settings.roadWidth, 0.2f, kFinishPieceLength);
-    auto& trigger = root.AddComponent<platform::BoxCollider>();
-    trigger.SetIsTrigger(true);
-    trigger.SetSize(glm::vec3(piece.x, 2.0f, piece.z));
-    trigger.SetCenter(glm::vec3(0.0f, 1.0f, 0.0f));
+    AddTriggerBox(root, glm::vec3(piece.x, 2.0f, piece.z), glm::vec3(0.0f, 1.0f, 0.0f));
 
     SceneObject& finish = Child(root, "FinishLine", glm::vec3(0.0f, -0.11f, 0.0f));
     finish.SetTag("FinishLine");

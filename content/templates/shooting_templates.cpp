@@ -28,6 +28,7 @@ namespace {
 using platform::SceneObject;
 
 using parts::AddMesh;
+using parts::AddTriggerBox;
 using parts::Child;
 
 platform::ParticleEffect& AddBurst(SceneObject& object, const glm::vec4& color) {
@@ -117,10 +118,7 @@ void BuildUpgradeDoor(SceneObject& root, DoorType1Controller::DoorType type, flo
     door.doorType = type;
     door.mainValue = mainValue;
     door.multiplyValue = multiplyValue;
-    auto& trigger = root.AddComponent<platform::BoxCollider>();
-    trigger.SetIsTrigger(true);
-    trigger.SetSize(kDoorSize);
-    trigger.SetCenter(glm::vec3(0.0f, kDoorSize.y * 0.5f, 0.0f));
+    AddTriggerBox(root, kDoorSize, glm::vec3(0.0f, kDoorSize.y * 0.5f, 0.0f));
 
     SceneObject& panel = Child(root, "Panel", glm::vec3(0.0f, 1.2f, 0.0f));
     door.doorIc = &AddMesh(
@@ -163,10 +161,7 @@ void BuildWeaponDoor(SceneObject& root, DoorType2Controller::DoorGunType type, f
     auto& door = root.AddComponent<DoorType2Controller>();
     door.doorType = type;
     door.mainValue = lockValue;
-    auto& trigger = root.AddComponent<platform::BoxCollider>();
-    trigger.SetIsTrigger(true);
-    trigger.SetSize(kDoorSize);
-    trigger.SetCenter(glm::vec3(0.0f, kDoorSize.y * 0.5f, 0.0f));
+    AddTriggerBox(root, kDoorSize, glm::vec3(0.0f, kDoorSize.y * 0.5f, 0.0f));
     AddMesh(Child(root, "Frame", glm::vec3(0.0f, 1.2f, 0.0f)),
             platform::Mesh::Box(glm::vec3(2.2f, 2.4f, 0.1f)), glm::vec4(0.3f, 0.5f, 0.9f, 0.6f),
             "WeaponDoor");
@@ -235,10 +230,7 @@ void BuildGate(SceneObject& root, GateType type, GatePropertyType property, int 
 void BuildWall(SceneObject& root, int health) {
     auto& wall = root.AddComponent<Obstacles::WallObstacle>();
     wall.health = health;
-    auto& trigger = root.AddComponent<platform::BoxCollider>();
-    trigger.SetIsTrigger(true);
-    trigger.SetSize(glm::vec3(4.6f, 1.5f, 0.5f));
-    trigger.SetCenter(glm::vec3(0.0f, 0.75f, 0.0f));
+    AddTriggerBox(root, glm::vec3(4.6f, 1.5f, 0.5f), glm::vec3(0.0f, 0.75f, 0.0f));
     SceneObject& model = Child(root, "Model", glm::vec3(0.0f, 0.75f, 0.0f));
     AddMesh(model, platform::Mesh::Box(glm::vec3(4.6f, 1.5f, 0.5f)),
             glm::vec4(0.75f, 0.55f, 0.4f, 1.0f), "Wall");

@@ -53,20 +53,12 @@ const glm::vec4 kTubeColors[kTubeTypeCount] = {{0.3f, 0.8f, 1.0f, 1.0f},
 const glm::vec4 kBlobColor{0.95f, 0.3f, 0.55f, 1.0f};
 const glm::vec4 kJellyColor{0.4f, 0.9f, 0.5f, 0.85f};
 
+using parts::AddTriggerBox;
 using parts::Child;
 
 // Stage parts draw with a material named after their object.
 void AddNamedMesh(platform::SceneObject& object, platform::MeshRef mesh, const glm::vec4& color) {
     parts::AddMesh(object, std::move(mesh), color, object.name());
-}
-
-platform::BoxCollider& AddTriggerBox(platform::SceneObject& object, const glm::vec3& size,
-                                     const glm::vec3& centre = glm::vec3(0.0f)) {
-    auto& box = object.AddComponent<platform::BoxCollider>();
-    box.SetIsTrigger(true);
-    box.SetSize(size);
-    box.SetCenter(centre);
-    return box;
 }
 
 // A world-space canvas with one text: the text is the canvas's child, so hiding the canvas

@@ -28,4 +28,13 @@ platform::MeshRenderer& AddMesh(platform::SceneObject& object, platform::MeshRef
                    {platform::Material::Create(std::move(material), color)});
 }
 
+platform::BoxCollider& AddTriggerBox(platform::SceneObject& object, const glm::vec3& size,
+                                     const glm::vec3& centre) {
+    auto& box = object.AddComponent<platform::BoxCollider>();
+    box.SetIsTrigger(true);
+    box.SetSize(size);
+    box.SetCenter(centre);
+    return box;
+}
+
 }  // namespace content::parts

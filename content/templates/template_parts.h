@@ -1,5 +1,5 @@
-// Building blocks the content templates share: child objects at a local position and meshes
-// with their renderer.
+// Building blocks the content templates share: child objects at a local position, meshes with
+// their renderer and trigger boxes.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
@@ -24,5 +25,9 @@ platform::MeshRenderer& AddMesh(platform::SceneObject& object, platform::MeshRef
 /// Gives `object` a mesh and a renderer with one new material of `color` named `material`.
 platform::MeshRenderer& AddMesh(platform::SceneObject& object, platform::MeshRef mesh,
                                 const glm::vec4& color, std::string material);
+
+/// Gives `object` a trigger box of `size` around `centre` (in the object's space).
+platform::BoxCollider& AddTriggerBox(platform::SceneObject& object, const glm::vec3& size,
+                                     const glm::vec3& centre = glm::vec3(0.0f));
 
 }  // namespace content::parts
