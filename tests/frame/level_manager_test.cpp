@@ -14,6 +14,7 @@
 namespace frame_testing {
 namespace {
 
+using Reusable::Actions::GameFlowActions;
 using Reusable::Managers::Level2Manager;
 using Reusable::Managers::Level3Manager;
 using Reusable::Managers::LevelManager;
@@ -55,6 +56,18 @@ protected:
         scene().Unload();
         return chosen;
     }
+    // Builds a manager (optionally in test mode) and counts the level-created raises it makes.
+    template <class Manager>
+    int Chosen(bool testMode) {
+        created = 0;
+        auto& manager = MakeManager<Manager>([&](Manager& m) {
+            GameFlowActions::Instance()->onLevelCreated.Add(&created, [this] { ++created; });
+            m.testMode = testMode;
+            m.levelType1ToTest = Level(42);
+        });
+        return manager.currentLevelType1Content.levelIndex;
+    }
+    int created = 0;
 };
 
 struct ChoiceCase {
@@ -125,6 +138,33 @@ TEST_F(LevelManagerTest, CreationLogsTheCreatorReminderRaisesCreatedAndTracksSta
     EXPECT_TRUE(manager->levelStarted);
     EXPECT_FALSE(manager->levelCompleted);
     EXPECT_FALSE(manager->gameOver);
+}
+
+// Every manager kind runs the same creation step: choice, its creator's reminder, level
+// created; test mode wins over the counter for each of them.
+TEST_F(LevelManagerTest, EveryManagerCreatesRaisesCreatedOnceAndHonoursTestMode) {
+    const struct {
+        const char* name;
+        std::function<int(bool)> make;  // returns the chosen level index
+    } cases[] = {
+        {"LevelManager", [this](bool test) { return Chosen<LevelManager>(test); }},
+        {"Level2Manager", [this](bool test) { return Chosen<Level2Manager>(test); }},
+        {"Level3Manager", [this](bool test) { return Chosen<Level3Manager>(test); }},
+    };
+    for (const auto& c : cases) {
+        for (bool testMode : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (testMode ? " test mode" : ""));
+            prefs().SetInt("GAME_TYPE_0", 5);
+            engine.log().Clear();
+            const int chosen = c.make(testMode);
+            EXPECT_EQ(created, 1);
+            EXPECT_EQ(engine.log().Warnings(),
+                      (std::vector<std::string>{"Your create level logic here:Spawning "
+                                                "prefabsPre-calculating variables etc."}));
+            EXPECT_EQ(chosen, testMode ? 42 : 101) << "counter 5 plays repeatLevels[1]";
+            scene().Unload();
+        }
+    }
 }
 
 TEST_F(LevelManagerTest, OtherManagersDoNotListenToLevelStarted) {
