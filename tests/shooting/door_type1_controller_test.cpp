@@ -116,6 +116,7 @@ TEST_F(UpgradeDoorTest, PulseDoesNotRestartWhileRunning) {
     DoorType1Controller& door = MakeDoor(DoorType::Damage, 10.0f, 2.0f);
     door.Damage(1.0f);
     RunFor(0.06f);
+    door.healParticle->Stop();  // so the second hit's own play shows
     door.Damage(1.0f);
     EXPECT_EQ(Shown(door.mainValueText), "+14.0");
     EXPECT_TRUE(door.healParticle->isPlaying());

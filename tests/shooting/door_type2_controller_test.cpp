@@ -143,7 +143,9 @@ TEST_F(WeaponDoorTest, EveryHitPlaysTheParticlesAndBuzzes) {
     door.Damage(2.0f);
     EXPECT_TRUE(door.healParticle->isPlaying());
     RunFor(0.04f);
+    door.healParticle->Stop();
     door.Damage(2.0f);
+    EXPECT_TRUE(door.healParticle->isPlaying());
     EXPECT_NEAR(door.ProgressBar()->fillAmount(), 0.4f, 1e-6f);
     EXPECT_EQ(Pulses(),
               std::vector<platform::HapticFeedback>(2, platform::HapticFeedback::MediumImpact));
