@@ -45,7 +45,7 @@ public:
     void ContiniousHaptic();
 
     /// Frame time gathered since the last continuous pulse.
-    float accumulatedTime() const { return time_; }
+    float time() const { return time_; }
 
     void OnCreate() override;
     void OnStart() override;

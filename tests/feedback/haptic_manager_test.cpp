@@ -116,6 +116,7 @@ TEST_F(HapticManagerTest, ContinuousPulseOnTheFifthAndTenthCall) {
         if (Pulses().size() > before) pulseCalls.push_back(call);
     }
     EXPECT_EQ(pulseCalls, (std::vector<int>{5, 10}));
+    EXPECT_EQ(HapticManager::instance()->time(), 0.0f);  // the tenth call's pulse restarted it
     EXPECT_EQ(Pulses(), std::vector<HapticFeedback>(2, HapticFeedback::LightImpact));
 }
 
