@@ -38,9 +38,11 @@ void PlayerInteractableControl::HitEndGameObject() {
 }
 
 // A piece that is already shrinking is on its way to pay, so touching it again pays nothing.
+// Only this control's own shrink counts: a piece still hopping on its stack pays like any other.
 void PlayerInteractableControl::CollectMoney(platform::SceneObject& money) {
-    if (platform::tween::IsTweening(money)) return;
+    if (IsCollecting(money)) return;
     platform::Handle<platform::SceneObject> piece(&money);
+    collecting_.push_back(piece);
     platform::tween::Scale(money.transform(), 0.1f, kMoneyShrinkTime)
         .SetEase(platform::tween::Ease::Linear)
         .OnComplete([piece] {
@@ -49,6 +51,14 @@ void PlayerInteractableControl::CollectMoney(platform::SceneObject& money) {
             }
             if (platform::SceneObject* o = piece.Get()) o->scene().Destroy(*o);
         });
+}
+
+bool PlayerInteractableControl::IsCollecting(const platform::SceneObject& money) {
+    std::erase_if(collecting_, [](const auto& piece) { return !piece; });
+    for (const auto& piece : collecting_) {
+        if (piece.Get() == &money) return true;
+    }
+    return false;
 }
 
 void PlayerInteractableControl::OnTriggerEnter(const platform::Contact& contact) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/scene_object.h"
 
 class PlayerController;
 
@@ -30,6 +33,9 @@ public:
 private:
     void HitEndGameObject();
     void CollectMoney(platform::SceneObject& money);
+    bool IsCollecting(const platform::SceneObject& money);
 
     platform::Handle<PlayerController> playerController_;
+    // Money pieces shrinking on their way to pay; a destroyed piece leaves its handle empty.
+    std::vector<platform::Handle<platform::SceneObject>> collecting_;
 };

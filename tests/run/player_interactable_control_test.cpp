@@ -12,6 +12,7 @@
 #include "endgame/high_score_manager.h"
 #include "platform/haptics/haptic_service.h"
 #include "platform/physics/collider.h"
+#include "platform/tween/tween.h"
 #include "run_fixture.h"
 
 namespace {
@@ -133,6 +134,19 @@ TEST_F(PlayerInteractableControlTest, MoneyPaysTenAfterItHasShrunkAndOnlyOnce) {
     EXPECT_FLOAT_EQ(SaveData::MoneyValue(), 15.0f);
     EXPECT_FALSE(handle);
     EXPECT_EQ(completed, 0);
+}
+
+// A piece of a stack that was just hit still hops when it drops onto the crowd: it pays too.
+TEST_F(PlayerInteractableControlTest, HoppingMoneyPiecePaysLikeAnyOther) {
+    platform::SceneObject& piece = scene().Instantiate(*content::MoneyCollectableTemplate(),
+                                                       CrowdAt() + glm::vec3(0, 3.0f, 0));
+    platform::tween::LocalMoveY(piece.transform(), 3.25f, 0.5f)
+        .SetLoops(1, platform::tween::LoopType::Yoyo);
+    Frames(1);
+    piece.transform().SetPosition(CrowdAt() + glm::vec3(0, 0.6f, 0));
+    Frames(2);
+    RunFor(0.22f);
+    EXPECT_FLOAT_EQ(money->currentMoney, 10.0f);
 }
 
 TEST_F(PlayerInteractableControlTest, EachEndRoadCountsOnce) {
