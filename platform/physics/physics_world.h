@@ -40,7 +40,10 @@ class Rigidbody;
 /// exit in the next step. When the other side has been destroyed meanwhile, the exit's
 /// Contact::other, otherObject and otherBody are nullptr (handlers of exits must check).
 /// Handlers may disable, deactivate or destroy anything; delivery order is deterministic: pairs
-/// in the order of the colliders' registration slots.
+/// in the order of the colliders' registration slots. All of a step's contacts are found before
+/// any is delivered: switching a collider off in a handler stops its reports from the next step,
+/// not the ones of this step that are still to come, so a handler that must act once per object
+/// keeps its own flag. Components of objects destroyed meanwhile get nothing.
 class PhysicsWorld : public EngineSystem {
 public:
     /// Number of physics layers (SceneObject::layer is in [0, kLayerCount)).
