@@ -12,6 +12,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
+#include "run/formation_controller.h"
 #include "run/game_manager.h"
 #include "run/player_controller.h"
 #include "run/player_movement_controller.h"
@@ -52,10 +53,63 @@ float TypeStrength(int type) {
     return d.Power * d.AttakSpeed;
 }
 
-int CrowdType() {
+FormationController* Formation() {
     PlayerController* crowd = PlayerController::Instance();
-    StickmanController* first = crowd ? crowd->firstStickman() : nullptr;
-    return first ? first->stickmanType : 0;
+    return crowd ? crowd->formationController.Get() : nullptr;
+}
+
+// The crowd's weapon: the type of its first living member. Not the crowd owner's first
+// stickman: that is the one made at the start, which a weapon door replaces.
+int CrowdType() {
+    if (FormationController* formation = Formation()) {
+        for (const auto& member : formation->activeStickmans) {
+            if (StickmanController* s = member.Get(); s && !s->isDead()) return s->stickmanType;
+        }
+    }
+    return 0;
+}
+
+// Damage per second of the whole crowd with the bonuses it has picked up.
+float CrowdDamagePerSecond() {
+    const auto* config = Reusable::Managers::GameConfigBehaviour::Instance();
+    PlayerController* crowd = PlayerController::Instance();
+    FormationController* formation = Formation();
+    if (!config || !crowd || !formation) return 0.0f;
+    const auto& types = config->cfg.StickmenData;
+    float total = 0.0f;
+    for (const auto& member : formation->activeStickmans) {
+        StickmanController* s = member.Get();
+        if (!s || s->isDead() || s->stickmanType < 0 ||
+            s->stickmanType >= static_cast<int>(types.size()))
+            continue;
+        const auto& d = types[static_cast<std::size_t>(s->stickmanType)];
+        total += std::max(0.0f, d.AttakSpeed + crowd->FireRateMultiply()) *
+                 std::max(0.0f, d.Power + crowd->DamageMultiply());
+    }
+    return total;
+}
+
+// Whether the crowd, lined up with a locked weapon door `dz` ahead, wears the lock down before
+// it gets there. Its shots reach only so far, so the door takes hits only for the last stretch.
+bool CanShootOpen(const DoorType2Controller& door, float dz) {
+    const auto* config = Reusable::Managers::GameConfigBehaviour::Instance();
+    PlayerController* crowd = PlayerController::Instance();
+    if (!config || !crowd || config->cfg.playerMovementSpeed <= 0.0f) return false;
+    const float range = config->cfg.projectileLife + crowd->FireRangeMultiply();
+    const float seconds = std::min(dz, range) / config->cfg.playerMovementSpeed;
+    return CrowdDamagePerSecond() * seconds >= door.mainValue;
+}
+
+// What walking through a weapon door is worth: a better weapon pulls in proportion to the
+// strength it adds, if the door is open or the crowd can shoot it open on the way; a worse one
+// that would let the crowd in is to be kept away from (an equal one only wastes the swap); a
+// door that stays locked changes nothing.
+float WeaponDoorValue(const DoorType2Controller& door, float dz, float own) {
+    const float gain = TypeStrength(door.doorIndex) - own;
+    const bool opens = !door.isDoorFirstState || CanShootOpen(door, dz);
+    if (!opens) return 0.0f;
+    if (gain > 0.0f) return 6.0f + 6.0f * gain;
+    return gain < 0.0f ? -8.0f : -2.0f;
 }
 
 // A score for standing at lane x, summed over the objects ahead of the crowd.
@@ -92,9 +146,7 @@ void ScoreTrack(platform::Scene& scene, float crowdZ, LaneScores& lanes) {
     const float own = TypeStrength(CrowdType());
     ForAhead<DoorType2Controller>(
         scene, crowdZ, [&](DoorType2Controller& d, glm::vec3 p, float dz) {
-            const float gain = TypeStrength(d.doorIndex) - own;
-            const float locked = d.isDoorFirstState ? 0.7f : 1.0f;
-            lanes.Add(p.x, 1.0f, (gain > 0.0f ? 6.0f * locked : -2.0f) * Nearness(dz));
+            lanes.Add(p.x, 1.0f, WeaponDoorValue(d, dz, own) * Nearness(dz));
         });
     ForAhead<Obstacles::WallObstacle>(scene, crowdZ,
                                       [&](Obstacles::WallObstacle& w, glm::vec3 p, float dz) {

@@ -1,0 +1,105 @@
+// The greedy bot at weapon doors, on short tracks holding only the doors: which door it shoots
+// open and walks through, and how the report counts the swaps.
+#include "content/level_bot.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "content/content_loader.h"
+#include "content/headless_game.h"
+#include "run/formation_controller.h"
+#include "run/player_controller.h"
+#include "run/stickman_controller.h"
+
+namespace {
+
+// Weapon types by stickman type index.
+constexpr int kKnife = 0, kStar = 1, kAxe = 2, kPistol = 3;
+
+struct Door {
+    float x, z;
+    int type;
+    float lock;
+};
+
+struct DoorCase {
+    const char* name;
+    std::vector<Door> doors;
+    int swaps;
+    int weaponAfter;
+};
+
+void PrintTo(const DoorCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The shipped tuning with every layout replaced by a bare track holding `doors`; the crowd
+// starts with one knife stickman (no upgrades bought).
+std::shared_ptr<const content::GameContent> DoorsOnly(const std::vector<Door>& doors) {
+    content::ContentErrors errors;
+    auto loaded = content::LoadContent(content::DefaultContentFolder(), errors);
+    EXPECT_TRUE(loaded) << errors.Joined();
+    if (!loaded) return nullptr;
+    for (content::LevelLayout& layout : loaded->layouts) {
+        layout.objects.clear();
+        layout.scenery.clear();
+        for (const Door& d : doors) {
+            content::PlacedObject door;
+            door.templateName = "weaponDoor";
+            door.placement.position = {d.x, 0.0f, d.z};
+            door.data = content::WeaponDoorData{d.type, d.lock};
+            layout.objects.push_back(door);
+        }
+    }
+    return std::make_shared<const content::GameContent>(std::move(*loaded));
+}
+
+int CrowdWeapon() {
+    PlayerController* crowd = PlayerController::Instance();
+    FormationController* formation = crowd ? crowd->formationController.Get() : nullptr;
+    if (!formation || formation->activeStickmans.empty()) return -1;
+    StickmanController* first = formation->activeStickmans.front().Get();
+    return first ? first->stickmanType : -1;
+}
+
+class WeaponDoorBot : public ::testing::TestWithParam<DoorCase> {};
+
+// Lock 4 falls to one knife stickman on its approach; lock 30 does not. After the swap to the
+// pistol the axe is a step down, although it beats the knife the crowd started with.
+TEST_P(WeaponDoorBot, WalksThroughTheBestDoorItCanOpenAndTheReportCountsIt) {
+    const DoorCase& c = GetParam();
+    auto content = DoorsOnly(c.doors);
+    ASSERT_TRUE(content);
+    content::RunnerOptions options;
+    options.level = 1;
+    options.bot = content::BotStyle::Greedy;
+    // The track has no end: the level is cut off once the crowd is past every door.
+    options.maxSeconds = 8.0f;
+    content::HeadlessGame game(content, options);
+    const content::LevelReport report = game.PlayLevel(false);
+    EXPECT_EQ(report.weaponSwaps, c.swaps);
+    EXPECT_EQ(CrowdWeapon(), c.weaponAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Doors, WeaponDoorBot,
+    ::testing::Values(
+        DoorCase{"BetterOfTwo", {{-1.2f, 16.0f, kStar, 4.0f}, {1.2f, 16.0f, kAxe, 4.0f}}, 1, kAxe},
+        DoorCase{"StrongestGain",
+                 {{-1.2f, 16.0f, kAxe, 4.0f}, {1.2f, 16.0f, kPistol, 4.0f}},
+                 1,
+                 kPistol},
+        DoorCase{"LockOutOfReachAndAnEqualWeapon",
+                 {{1.2f, 16.0f, kPistol, 30.0f}, {-1.2f, 16.0f, kStar, 3.0f}},
+                 0,
+                 kKnife},
+        DoorCase{"KeepsTheNewWeaponPastAWorseDoor",
+                 {{0.0f, 16.0f, kPistol, 4.0f}, {1.2f, 28.0f, kAxe, 2.0f}},
+                 1,
+                 kPistol}),
+    [](const ::testing::TestParamInfo<DoorCase>& info) { return info.param.name; });
+
+}  // namespace
