@@ -37,7 +37,11 @@ struct RunnerOptions {
     /// Seconds per simulated frame.
     float frameTime = 1.0f / 60.0f;
     /// Developer keys and tools are live.
+#ifdef NDEBUG
     bool developer = false;
+#else
+    bool developer = true;  // debug builds are developers' builds
+#endif
     /// Only check the content files.
     bool validate = false;
     /// Add wall-clock figures to the report (they differ from run to run).

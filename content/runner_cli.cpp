@@ -35,6 +35,7 @@ bool ParseFlag(const std::vector<std::string>& args, std::size_t& i, RunnerOptio
     std::string v;
     if (flag == "--headless") return o.headless = true;
     if (flag == "--dev") return o.developer = true;
+    if (flag == "--no-dev") return !(o.developer = false);
     if (flag == "--validate") return o.validate = true;
     if (flag == "--timing") return o.timing = true;
     if (flag == "--no-save") return o.noSave = true;
@@ -90,7 +91,8 @@ std::string RunnerUsage() {
            "  --content DIR     read tuning.json and the levels from DIR\n"
            "  --frame-time T    seconds per simulated frame (default 1/60)\n"
            "  --max-seconds S   simulated seconds after which a level counts as stuck (600)\n"
-           "  --dev             developer mode (developer keys and tools are live)\n"
+           "  --dev             developer mode: developer keys and tools are live (default in\n"
+           "                    debug builds; --no-dev turns it off)\n"
            "  --timing          add wall time and simulation speed to the report\n"
            "  --validate        check every content file, list all errors, exit 0 or 2\n"
            "Prints one JSON line per level. Exit code 0 on a finished run, 2 on bad options or\n"
