@@ -54,7 +54,9 @@ TEST(RunnerPlay, EveryLevelCompletesAndGreedyEarnsMore) {
         EXPECT_TRUE(centre.won);
         if (greedy.moneyEarned > centre.moneyEarned * 1.1f) ++greedyAhead;
     }
-    if (!kShortPlay) EXPECT_GE(greedyAhead, count * 2 / 3);
+    if (!kShortPlay) {
+        EXPECT_GE(greedyAhead, count * 2 / 3);
+    }
 }
 
 TEST(RunnerPlay, SameSeedSameReportByteForByte) {
