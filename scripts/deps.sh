@@ -8,7 +8,6 @@ PACKAGES=(
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libfmt-dev libglm-dev
   libsdl2-dev libepoxy-dev libstb-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth
 )
 
 missing=()
