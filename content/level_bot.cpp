@@ -43,14 +43,18 @@ float Kernel(float dx, float width) {
     return std::exp(-t * t);
 }
 
-// Damage per second of one stickman of a type, from the tuning.
+// Damage per second of one stickman of a type with the crowd's fire-rate and damage bonuses:
+// a slow heavy weapon loses more to a negative fire-rate bonus than a quick light one.
 float TypeStrength(int type) {
     const auto* config = Reusable::Managers::GameConfigBehaviour::Instance();
     if (!config || type < 0 || type >= static_cast<int>(config->cfg.StickmenData.size())) {
         return 0.0f;
     }
-    const auto& d = config->cfg.StickmenData[type];
-    return d.Power * d.AttakSpeed;
+    const auto& d = config->cfg.StickmenData[static_cast<std::size_t>(type)];
+    PlayerController* crowd = PlayerController::Instance();
+    const float rate = crowd ? crowd->FireRateMultiply() : 0.0f;
+    const float damage = crowd ? crowd->DamageMultiply() : 0.0f;
+    return std::max(0.0f, d.AttakSpeed + rate) * std::max(0.0f, d.Power + damage);
 }
 
 FormationController* Formation() {
@@ -71,20 +75,12 @@ int CrowdType() {
 
 // Damage per second of the whole crowd with the bonuses it has picked up.
 float CrowdDamagePerSecond() {
-    const auto* config = Reusable::Managers::GameConfigBehaviour::Instance();
-    PlayerController* crowd = PlayerController::Instance();
     FormationController* formation = Formation();
-    if (!config || !crowd || !formation) return 0.0f;
-    const auto& types = config->cfg.StickmenData;
+    if (!formation) return 0.0f;
     float total = 0.0f;
     for (const auto& member : formation->activeStickmans) {
-        StickmanController* s = member.Get();
-        if (!s || s->isDead() || s->stickmanType < 0 ||
-            s->stickmanType >= static_cast<int>(types.size()))
-            continue;
-        const auto& d = types[static_cast<std::size_t>(s->stickmanType)];
-        total += std::max(0.0f, d.AttakSpeed + crowd->FireRateMultiply()) *
-                 std::max(0.0f, d.Power + crowd->DamageMultiply());
+        if (StickmanController* s = member.Get(); s && !s->isDead())
+            total += TypeStrength(s->stickmanType);
     }
     return total;
 }
@@ -128,26 +124,35 @@ float Nearness(float dz) {
     return 1.0f / (1.0f + dz / 6.0f);
 }
 
+// Calls `fn` for every object of type T from `from` ahead of the crowd to the look-ahead.
 template <class T, class Fn>
-void ForAhead(platform::Scene& scene, float crowdZ, Fn&& fn) {
+void ForAhead(platform::Scene& scene, float crowdZ, Fn&& fn, float from = 0.3f) {
     for (T* item : scene.FindObjectsOfType<T>()) {
         const glm::vec3 p = item->transform().position();
         const float dz = p.z - crowdZ;
-        if (dz > 0.3f && dz < kLookAhead) fn(*item, p, dz);
+        if (dz > from && dz < kLookAhead) fn(*item, p, dz);
     }
 }
 
+// Doors still count until the crowd is this far past them: the stickmen run a little ahead of
+// the point the bot steers, and a swerve while they are in the door line would take the
+// neighbouring door as well.
+constexpr float kDoorBehind = -1.2f;
+
 void ScoreTrack(platform::Scene& scene, float crowdZ, LaneScores& lanes) {
-    ForAhead<DoorType1Controller>(scene, crowdZ,
-                                  [&](DoorType1Controller& d, glm::vec3 p, float dz) {
-                                      if (d.isDoorOpen)
-                                          lanes.Add(p.x, 1.0f, d.mainValue * 0.6f * Nearness(dz));
-                                  });
+    ForAhead<DoorType1Controller>(
+        scene, crowdZ,
+        [&](DoorType1Controller& d, glm::vec3 p, float dz) {
+            if (d.isDoorOpen) lanes.Add(p.x, 1.0f, d.mainValue * 0.6f * Nearness(dz));
+        },
+        kDoorBehind);
     const float own = TypeStrength(CrowdType());
     ForAhead<DoorType2Controller>(
-        scene, crowdZ, [&](DoorType2Controller& d, glm::vec3 p, float dz) {
+        scene, crowdZ,
+        [&](DoorType2Controller& d, glm::vec3 p, float dz) {
             lanes.Add(p.x, 1.0f, WeaponDoorValue(d, dz, own) * Nearness(dz));
-        });
+        },
+        kDoorBehind);
     ForAhead<Obstacles::WallObstacle>(scene, crowdZ,
                                       [&](Obstacles::WallObstacle& w, glm::vec3 p, float dz) {
                                           if (!w.isObsDisabled)
