@@ -5,6 +5,8 @@
 
 #include "content/level_scene.h"
 #include "economy/incremental_button.h"
+#include "economy/incremental_manager.h"
+#include "economy/save_data.h"
 #include "economy/upgrade_manager.h"
 #include "endgame/end_game_object_controller.h"
 #include "frame/game_config_behaviour.h"
@@ -207,6 +209,18 @@ bool PouringTarget(platform::Scene& scene, float& x) {
     return best > -1.0f;
 }
 
+// Sum of every upgrade level the shop can raise: the incremental items and the upgrade panel's
+// two. A completed purchase raises exactly one of them by one.
+int UpgradeLevels() {
+    int total =
+        GameData::SaveData::AddMemberUpgradeLevel() + GameData::SaveData::IncomeUpgradeLevel();
+    if (IncrementalManager* items = IncrementalManager::instance()) {
+        for (std::size_t i = 0; i < items->incrementalList.size(); ++i)
+            total += static_cast<int>(items->GetLevel(static_cast<int>(i)));
+    }
+    return total;
+}
+
 }  // namespace
 
 bool ParseBotStyle(const std::string& name, BotStyle& style) {
@@ -230,6 +244,8 @@ void LevelBot::BeginScene(bool shop) {
     held_ = false;
     releasePending_ = false;
     purchases_ = 0;
+    shopPresses_ = 0;
+    purchasePending_ = false;
     framesInScene_ = 0;
     sceneSeconds_ = 0.0f;
     nextRandomAt_ = 0.0f;
@@ -240,6 +256,7 @@ void LevelBot::BeginScene(bool shop) {
 void LevelBot::BeforeFrame(platform::Engine& engine) {
     ++framesInScene_;
     sceneSeconds_ += engine.time().unscaledDeltaTime();
+    SettlePurchase();
     platform::Input& input = engine.input();
     if (releasePending_) {
         input.FeedPointerUp(finger_);
@@ -297,9 +314,17 @@ bool LevelBot::PressButton(platform::Engine& engine, platform::Button& button) {
     return true;
 }
 
+// A press is a purchase only if an upgrade level rose by the time the click was handled; a
+// button can take a press that its manager then refuses.
+void LevelBot::SettlePurchase() {
+    if (!purchasePending_ || UpgradeLevels() <= levelsAtPress_) return;
+    ++purchases_;
+    purchasePending_ = false;
+}
+
 // One purchase attempt per call, cheapest first among the buttons the balance covers.
 bool LevelBot::Shop(platform::Engine& engine) {
-    if (!shop_ || purchases_ >= 40) return false;
+    if (!shop_ || shopPresses_ >= 40) return false;
     std::vector<platform::Button*> buttons;
     for (IncrementalButton* b : engine.scene().FindObjectsOfType<IncrementalButton>()) {
         if (auto* button = b->Object().GetComponent<platform::Button>()) buttons.push_back(button);
@@ -310,7 +335,9 @@ bool LevelBot::Shop(platform::Engine& engine) {
     }
     for (platform::Button* button : buttons) {
         if (button && button->interactable() && PressButton(engine, *button)) {
-            ++purchases_;
+            ++shopPresses_;
+            purchasePending_ = true;
+            levelsAtPress_ = UpgradeLevels();
             return true;
         }
     }

@@ -40,12 +40,14 @@ public:
     void BeforeFrame(platform::Engine& engine);
     /// Presses the win canvas's next-level button once it can be pressed; true when pressed.
     bool PressNextLevel(platform::Engine& engine);
-    /// Upgrades bought in this scene so far.
+    /// Upgrades bought in this scene so far: presses that raised an upgrade level (a refused
+    /// press does not count).
     int purchases() const { return purchases_; }
 
 private:
     enum class Phase { Shopping, Starting, Running, Done };
     bool Shop(platform::Engine& engine);
+    void SettlePurchase();
     bool PressButton(platform::Engine& engine, platform::Button& button);
     void Start(platform::Engine& engine);
     void Steer(platform::Engine& engine);
@@ -60,6 +62,9 @@ private:
     bool held_ = false;
     bool releasePending_ = false;
     int purchases_ = 0;
+    int shopPresses_ = 0;
+    bool purchasePending_ = false;
+    int levelsAtPress_ = 0;
     int framesInScene_ = 0;
     int regripFrames_ = 0;
     float sceneSeconds_ = 0.0f;
