@@ -21,6 +21,9 @@ namespace tw = platform::tween;
 
 namespace {
 
+// How long a weapon swap takes: the old model shrinks away while the new one grows in.
+constexpr float kSwapSeconds = 0.5f;
+
 platform::Handle<PlayerController>& Slot() {
     static platform::Handle<PlayerController> slot;
     return slot;
@@ -114,6 +117,8 @@ void PlayerController::SetIncrementalMultiply(int index, float value) {
 
 void PlayerController::ChangeStickmanType(StickmanController* oldStickman, int index) {
     if (!oldStickman || index < 0 || index >= static_cast<int>(stickmans.size())) return;
+    // Two doors side by side both report a stickman in one physics step: replace it only once.
+    if (oldStickman->IsReplaced()) return;
     platform::SceneObject& copy = Object().scene().Instantiate(*stickmans[index]);
     StickmanController* fresh = copy.GetComponent<StickmanController>();
     if (!fresh) return;
@@ -128,13 +133,16 @@ void PlayerController::ChangeStickmanType(StickmanController* oldStickman, int i
     fresh->currentParent = slot ? &slot->Object() : nullptr;
     if (platform::ParticleEffect* effect = fresh->changeParticle.Get()) effect->Play();
 
+    oldStickman->MarkReplaced();
+    fresh->MarkSwapReplacement(engine().time().time() + kSwapSeconds);
     platform::SceneObject& old = oldStickman->Object();
     DisableColliders(old);
     platform::Handle<platform::SceneObject> oldHandle(&old);
     tw::Sequence swap = tw::NewSequence(old);
     if (platform::Transform* oldModel = oldStickman->model())
-        swap.Append(tw::Scale(*oldModel, 0.0f, 0.5f));
-    if (platform::Transform* newModel = fresh->model()) swap.Join(tw::Scale(*newModel, 1.0f, 0.5f));
+        swap.Append(tw::Scale(*oldModel, 0.0f, kSwapSeconds));
+    if (platform::Transform* newModel = fresh->model())
+        swap.Join(tw::Scale(*newModel, 1.0f, kSwapSeconds));
     swap.OnComplete([oldHandle] {
         if (platform::SceneObject* o = oldHandle.Get()) o->scene().Destroy(*o);
     });

@@ -45,7 +45,10 @@ void DoorType2Controller::OnTriggerEnter(const platform::Contact& contact) {
         return;
     }
     auto* stickman = contact.otherObject->GetComponent<StickmanController>();
-    if (stickman && !stickman->isDead() && !IsOwnSwap(stickman)) Swap(*stickman);
+    // A stickman in the middle of a swap (made by this door or a neighbouring one) is left
+    // alone, or two doors side by side would trade it back and forth on every step.
+    if (stickman && !stickman->isDead() && !stickman->InWeaponSwap() && !IsOwnSwap(stickman))
+        Swap(*stickman);
 }
 
 bool DoorType2Controller::IsOwnSwap(const StickmanController* stickman) const {

@@ -132,6 +132,27 @@ TEST_F(WeaponDoorTest, EveryStickmanEnteringIsSwappedOnce) {
     EXPECT_EQ(StickmenAlive(), 2);
 }
 
+// Two open doors side by side: a stickman inside both is reported by both in one step. It is
+// replaced once, and its replacement, standing in both doors, is not traded back and forth.
+TEST_F(WeaponDoorTest, TwoOpenDoorsSideBySideSwapEachStickmanOnce) {
+    DoorType2Controller& knives = MakeDoor(Gun::Knife, 1.0f);
+    DoorType2Controller& pistols = MakeDoor(Gun::Pistol, 1.0f);
+    knives.Damage(1.0f);
+    pistols.Damage(1.0f);
+    Member(content::StickmanKind::Axe);
+    Member(content::StickmanKind::Star);
+    Frames(1);
+    RunFor(0.2f);
+    EXPECT_EQ(StickmenAlive(), 4);
+    EXPECT_EQ(formation->activeStickmans.size(), 2u);
+    RunFor(0.6f);  // the replaced stickmen go; the replacements stay put
+    EXPECT_EQ(StickmenAlive(), 2);
+    for (const auto& member : formation->activeStickmans) {
+        ASSERT_TRUE(member);
+        EXPECT_TRUE(member->stickmanType == 0 || member->stickmanType == 3);
+    }
+}
+
 // Each hit on the lock plays the particles and buzzes medium; a hit that lands during the pulse
 // still counts.
 TEST_F(WeaponDoorTest, EveryHitPlaysTheParticlesAndBuzzes) {
