@@ -35,11 +35,15 @@ void RenderPipeline::RenderCamera(Camera& camera) {
 void RenderPipeline::RenderAll() {
     // A separate, reused list: listeners may switch cameras on or off while we render.
     renderOrder_.assign(cameras_.begin(), cameras_.end());
-    std::stable_sort(renderOrder_.begin(), renderOrder_.end(),
-                     [](const Handle<Camera>& a, const Handle<Camera>& b) {
-                         const float da = a ? a->depth() : 0.0f, db = b ? b->depth() : 0.0f;
-                         return da < db;
-                     });
+    // Insertion sort keeps equal depths in enable order without the scratch buffer that
+    // std::stable_sort takes from the heap on every call; there are only a few cameras.
+    auto depthOf = [](const Handle<Camera>& h) { return h ? h->depth() : 0.0f; };
+    for (std::size_t i = 1; i < renderOrder_.size(); ++i) {
+        for (std::size_t j = i; j > 0 && depthOf(renderOrder_[j]) < depthOf(renderOrder_[j - 1]);
+             --j) {
+            std::swap(renderOrder_[j], renderOrder_[j - 1]);
+        }
+    }
     for (const Handle<Camera>& cam : renderOrder_) {
         if (cam && cam->isActiveAndEnabled()) RenderCamera(*cam);
     }
