@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/core/engine.h"
+#include "platform/util/name_hash.h"
 
 namespace platform {
 namespace {
@@ -12,20 +13,10 @@ namespace {
 // Upper bound on cycles run in one update, so an absurd speed cannot stall a frame.
 constexpr double kMaxCyclesPerUpdate = 1000.0;
 
-const std::string& EmptyName() {
-    static const std::string empty;
-    return empty;
-}
-
 }  // namespace
 
 int Animator::StringToHash(std::string_view name) {
-    std::uint32_t h = 2166136261u;  // FNV-1a
-    for (unsigned char c : name) {
-        h ^= c;
-        h *= 16777619u;
-    }
-    return static_cast<int>(h);
+    return NameHash(name);
 }
 
 const Animator::Parameter* Animator::Find(int id) const {
@@ -132,7 +123,7 @@ void Animator::SetDefaultState(std::string name) {
 
 const std::string& Animator::currentState() const {
     if (currentRule_ >= 0) return rules_[static_cast<std::size_t>(currentRule_)].name;
-    return defaultState_.empty() ? EmptyName() : defaultState_;
+    return defaultState_;
 }
 
 void Animator::AddLoop(std::string name, std::string_view whileBool, float cycleSeconds,

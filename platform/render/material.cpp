@@ -1,21 +1,8 @@
 #include "platform/render/material.h"
 
-#include <cstdint>
+#include "platform/util/name_hash.h"
 
 namespace platform {
-namespace {
-
-// FNV-1a: stable across runs, so ids can be kept in fields and compared.
-int Hash(std::string_view name) {
-    std::uint32_t h = 2166136261u;
-    for (unsigned char c : name) {
-        h ^= c;
-        h *= 16777619u;
-    }
-    return static_cast<int>(h);
-}
-
-}  // namespace
 
 Material::Material(std::string name, std::string shader, const glm::vec4& color)
     : name_(std::move(name)), shader_(std::move(shader)) {
@@ -34,11 +21,11 @@ MaterialRef Material::Instantiate() const {
 
 int Material::PropertyToID(std::string_view name) {
     if (name == "_Color") name = "_BaseColor";
-    return Hash(name);
+    return NameHash(name);
 }
 
 int Material::BaseColorId() {
-    static const int id = Hash("_BaseColor");
+    static const int id = NameHash("_BaseColor");
     return id;
 }
 
