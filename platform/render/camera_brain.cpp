@@ -6,6 +6,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_pipeline.h"
+#include "platform/tween/ease.h"
 
 namespace platform {
 namespace {
@@ -24,8 +25,7 @@ CameraPose Blend(const CameraPose& a, const CameraPose& b, float t) {
 }  // namespace
 
 float CameraBrain::EaseInOut(float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return t < 0.5f ? 4.0f * t * t * t : 1.0f - 4.0f * (1.0f - t) * (1.0f - t) * (1.0f - t);
+    return tween::EaseValue(tween::Ease::InOutCubic, std::clamp(t, 0.0f, 1.0f));
 }
 
 float CameraBrain::blendProgress() const {

@@ -28,7 +28,7 @@ public:
     /// Progress of the running blend in [0, 1] (1 when not blending).
     float blendProgress() const;
 
-    /// Ease-in-out curve used by blends, t in [0, 1].
+    /// Ease-in-out curve used by blends (cubic in and out), t clamped to [0, 1].
     static float EaseInOut(float t);
 
     void OnCreate() override;

@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/tween/ease.h"
 #include "platform/ui/text.h"
 
 namespace platform {
@@ -17,8 +18,7 @@ void NumberPopup::SetText(std::string text) {
 }
 
 void NumberPopup::SetNumber(float value) {
-    number_ = value;
-    SetText(fmt::format("{:g}", value));
+    SetNumber(value, NumberFormat());
 }
 
 void NumberPopup::SetNumber(float value, const NumberFormat& format) {
@@ -51,8 +51,7 @@ void NumberPopup::OnUpdate() {
 
 void NumberPopup::Apply() {
     const float t = lifetime_ > 0 ? std::clamp(age_ / lifetime_, 0.0f, 1.0f) : 1.0f;
-    const float rest = 1.0f - t;
-    const float rise = riseDistance_ * (1.0f - rest * rest * rest);  // eased out (cubic)
+    const float rise = riseDistance_ * tween::EaseValue(tween::Ease::OutCubic, t);
     transform().SetPosition(start_ + glm::vec3(0.0f, rise, 0.0f));
     const float fadeStart = 1.0f - std::clamp(fadeFraction_, 0.0f, 1.0f);
     if (t <= fadeStart) {
