@@ -174,7 +174,7 @@ struct PhysicsWorld::Impl {
     void ApplyBodyProps(BodySlot& b);
 
     // The step.
-    void Push(float dt);
+    void Push();
     void Pull();
     void Collect();
     void Sweep(int slot);
@@ -591,7 +591,7 @@ void PhysicsWorld::Impl::RebuildBody(int bodySlot) {
 
 // ---- the step -----------------------------------------------------------------------------
 
-void PhysicsWorld::Impl::Push(float dt) {
+void PhysicsWorld::Impl::Push() {
     for (std::size_t i = 0; i < proxies.size(); ++i) {
         Proxy& p = proxies[i];
         p.sweep = false;
@@ -642,7 +642,6 @@ void PhysicsWorld::Impl::Push(float dt) {
         rb.wakeRequest_ = rb.sleepRequest_ = false;
         b.bt->setGravity(rb.useGravity() ? gravity : btVector3(0, 0, 0));
     }
-    (void)dt;
 }
 
 void PhysicsWorld::Impl::Pull() {
@@ -724,10 +723,9 @@ void PhysicsWorld::Impl::Merge() {
         a = static_cast<int>(key >> 32);
         b = static_cast<int>(key & 0xffffffffu);
     };
-    auto ref = [this](std::uint64_t key, int delta) {
+    auto ref = [this, &split](std::uint64_t key, int delta) {
         int a, b;
-        a = static_cast<int>(key >> 32);
-        b = static_cast<int>(key & 0xffffffffu);
+        split(key, a, b);
         proxies[static_cast<std::size_t>(a)].pairRefs += delta;
         proxies[static_cast<std::size_t>(b)].pairRefs += delta;
     };
@@ -887,7 +885,7 @@ void PhysicsWorld::OnPhysicsStep(float fixedDelta) {
     Impl& w = *impl_;
     w.Scan();
     w.Sync();
-    w.Push(fixedDelta);
+    w.Push();
     w.bt.stepSimulation(fixedDelta, 0, fixedDelta);
     w.Pull();
     w.Collect();
