@@ -169,16 +169,15 @@ bool Transform::IsChildOf(const Transform& other) const {
 }
 
 void Transform::Rotate(const glm::vec3& eulerDegrees, Space space) {
-    const glm::quat q = EulerToQuat(eulerDegrees);
-    if (space == Space::Self) {
-        localRotation_ = glm::normalize(localRotation_ * q);
-    } else {
-        SetRotation(q * rotation());
-    }
+    ApplyRotation(EulerToQuat(eulerDegrees), space);
 }
 
 void Transform::Rotate(const glm::vec3& axis, float degrees, Space space) {
-    const glm::quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    ApplyRotation(glm::angleAxis(glm::radians(degrees), glm::normalize(axis)), space);
+}
+
+void Transform::ApplyRotation(const glm::quat& q, Space space) {
+    // About local axes the turn comes after the current rotation, about world axes before it.
     if (space == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * q);
     } else {

@@ -110,6 +110,8 @@ public:
     void DetachFromParent();
 
 private:
+    void ApplyRotation(const glm::quat& q, Space space);
+
     SceneObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
