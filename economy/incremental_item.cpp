@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "economy/incremental_button.h"
+#include "economy/number_format.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -59,7 +60,7 @@ void IncrementalItem::ApplyVisuals(platform::SceneObject& button) const {
     if (texts_ && parts) {
         if (auto* title = Part<platform::Text>(parts->TitleText)) title->SetText(_name);
         if (auto* level = Part<platform::Text>(parts->LevelText)) {
-            level->SetText("Level " + std::to_string(Level));
+            level->SetText("Level " + NumberFormat::Integer(Level));
         }
     }
 }

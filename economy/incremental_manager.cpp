@@ -135,7 +135,7 @@ void IncrementalManager::UpdateButton(int index) {
     SetText(button->LevelText, "Level " + NumberFormat::General(level));
     SetText(button->PriceText, MoneyManager::MoneyConverter(PriceCalculateFunction(index)));
     if (index != progressIndex) return;
-    SetText(button->LevelText, "Level " + std::to_string(GetStickmanLevel()));
+    SetText(button->LevelText, "Level " + NumberFormat::Integer(GetStickmanLevel()));
     if (platform::Image* fill = button->FilledImage.Get()) {
         fill->SetFillAmount(std::fmod(level - 1.0f, 3.0f) / 3.0f);
     }

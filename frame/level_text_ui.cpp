@@ -1,9 +1,6 @@
 #include "frame/level_text_ui.h"
 
-#include <fmt/format.h>
-
-#include <iterator>
-
+#include "economy/number_format.h"
 #include "frame/save_system.h"
 #include "platform/ui/text.h"
 
@@ -24,7 +21,7 @@ void LevelTextUI::Fill(const std::vector<platform::Handle<platform::Text>>& text
         if (!text) continue;
         builder_.clear();
         if (withPrefix) builder_ += textPrefix;
-        fmt::format_to(std::back_inserter(builder_), "{}", number);
+        builder_ += NumberFormat::Integer(number);
         text->SetText(builder_);
     }
 }
