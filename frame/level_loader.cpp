@@ -1,7 +1,5 @@
 #include "frame/level_loader.h"
 
-#include <fmt/format.h>
-
 #include "frame/save_system.h"
 #include "platform/core/engine.h"
 
@@ -58,7 +56,7 @@ void LevelLoader::PrintSceneStatus() {
     const auto& status = sceneActiveStatus->items;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const bool active = i < status.size() && status[i];
-        log.Info(fmt::format("{}: {}", names[i], active ? "Active" : "Inactive"));
+        log.Info("{}: {}", names[i], active ? "Active" : "Inactive");
     }
 }
 
