@@ -83,7 +83,8 @@ void GameManager::OnUpdate() {
     if (!IsTouched) return;
     lastPos = Sample();
     Diff = lastPos - firstPos;
-    firstPos = Sample();
+    // A new sample in the same frame reads the same pointer through the same camera.
+    firstPos = lastPos;
 }
 
 void GameManager::TouchDown() {
