@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/render_pipeline.h"
 
 namespace platform {
 namespace {
@@ -104,6 +107,30 @@ TEST_F(CameraTest, MainIsTheTaggedEnabledCameraElseTheFirst) {
     engine.scene().Destroy(first.Object());
     engine.Tick(0.016f);
     EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST_F(CameraTest, CamerasRenderLowestDepthFirstAndEqualDepthsInEnableOrder) {
+    struct Case {
+        const char* name;
+        float depth;
+    };
+    const Case cameras[] = {{"a", 2}, {"b", -1}, {"c", 2}, {"d", 0}, {"e", -1}, {"f", 2}};
+    for (const Case& c : cameras) {
+        Camera& cam = MakeCamera(false);
+        cam.Object().SetName(c.name);
+        cam.SetDepth(c.depth);
+    }
+    std::string order;
+    RenderPipeline::Of(engine).endCameraRendering().Add(
+        nullptr, [&order](Camera& cam) { order += cam.Object().name(); });
+    engine.Tick(0.016f);
+    EXPECT_EQ(order, "bedacf");
+    // A camera switched off and on again goes behind the others of its depth.
+    order.clear();
+    engine.scene().Find("a")->GetComponent<Camera>()->SetEnabled(false);
+    engine.scene().Find("a")->GetComponent<Camera>()->SetEnabled(true);
+    engine.Tick(0.016f);
+    EXPECT_EQ(order, "bedcfa");
 }
 
 }  // namespace
