@@ -37,7 +37,7 @@ public:
     /// Chooses currentLevelType1Content: allLevels[n] while n is inside it, else
     /// repeatLevels[n mod count].
     void SetupLevelIndex() override {
-        const int n = Counter();
+        const int n = Save::SaveSystem::LoadedCounter(levelType);
         if (testMode) return Choose(levelType1ToTest);
         const int all = static_cast<int>(allLevels.size());
         const int repeat = static_cast<int>(repeatLevels.size());
@@ -55,12 +55,6 @@ public:
     }
 
 private:
-    int Counter() const {
-        const auto* save = Save::SaveSystem::Instance();
-        const auto index = static_cast<std::size_t>(levelType);
-        if (!save || index >= save->currentLevelsForEachGameType.size()) return 1;
-        return save->currentLevelsForEachGameType[index];
-    }
     void Choose(const std::shared_ptr<const LevelType1>& level) {
         if (level) currentLevelType1Content = *level;
     }

@@ -5,20 +5,8 @@
 
 namespace Reusable::Managers {
 
-namespace {
-
-// Per-kind counter as loaded by the save system; a scene without one plays the first level.
-int KindCounter(LevelType levelType) {
-    const auto* save = Save::SaveSystem::Instance();
-    const auto index = static_cast<std::size_t>(levelType);
-    if (!save || index >= save->currentLevelsForEachGameType.size()) return 1;
-    return save->currentLevelsForEachGameType[index];
-}
-
-}  // namespace
-
 void LevelManager::SetupLevelIndex() {
-    const int n = KindCounter(levelType);
+    const int n = Save::SaveSystem::LoadedCounter(levelType);
     std::shared_ptr<const LevelType1> chosen;
     if (testMode) {
         chosen = levelType1ToTest;

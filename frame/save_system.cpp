@@ -18,6 +18,13 @@ std::string SaveSystem::GameTypeKey(Managers::LevelType levelType) {
            std::to_string(static_cast<int>(levelType));
 }
 
+int SaveSystem::LoadedCounter(Managers::LevelType levelType) {
+    const auto* save = Instance();
+    const auto index = static_cast<std::size_t>(levelType);
+    if (!save || index >= save->currentLevelsForEachGameType.size()) return DefaultCounter;
+    return save->currentLevelsForEachGameType[index];
+}
+
 void SaveSystem::OnCreate() {
     NonPersistentSingleton<SaveSystem>::OnCreate();
     auto& prefs = engine().prefs();

@@ -24,6 +24,10 @@ public:
     /// Records a completed level of `levelType`: advances and stores the counters.
     void LevelCompleted(Managers::LevelType levelType);
 
+    /// The scene's per-kind counter of `levelType` as loaded; 1 (the first level) when the
+    /// scene has no save system.
+    static int LoadedCounter(Managers::LevelType levelType);
+
     /// Key of the stored per-kind counter of `levelType` ("GAME_TYPE_" and the value).
     static std::string GameTypeKey(Managers::LevelType levelType);
 
