@@ -1,5 +1,6 @@
 #include "frame/background_color_change.h"
 
+#include "frame/cyclic_index.h"
 #include "frame/save_system.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -9,7 +10,7 @@ int BackgroundColorChange::MaterialIndexForLevel(int level) const {
     const int count = static_cast<int>(bgMaterials.size());
     if (count == 0 || levelCountToChangeColor <= 0) return 0;
     const int step = level / levelCountToChangeColor;
-    return ((step % count) + count) % count;
+    return CyclicIndex(step, count);
 }
 
 void BackgroundColorChange::OnStart() {

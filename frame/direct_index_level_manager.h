@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "frame/cyclic_index.h"
 #include "frame/game_flow_actions.h"
 #include "frame/i_level_manager.h"
 #include "frame/level_type.h"
@@ -43,7 +44,7 @@ public:
         const int repeat = static_cast<int>(repeatLevels.size());
         if (n >= 0 && n < all) return Choose(allLevels[static_cast<std::size_t>(n)]);
         if (repeat == 0) return;
-        Choose(repeatLevels[static_cast<std::size_t>(((n % repeat) + repeat) % repeat)]);
+        Choose(repeatLevels[static_cast<std::size_t>(Utils::CyclicIndex(n, repeat))]);
     }
 
     /// Chooses, creates and raises level created.

@@ -1,5 +1,6 @@
 #include "frame/level_loader.h"
 
+#include "frame/cyclic_index.h"
 #include "frame/save_system.h"
 #include "platform/core/engine.h"
 
@@ -15,7 +16,7 @@ int LevelLoader::GetActiveSceneCount() const {
 std::string LevelLoader::SceneNameForLevel(int levelCounter) const {
     const int c = GetActiveSceneCount();
     if (c <= 0 || !sceneNames) return "";
-    const int k = ((levelCounter % c) + c) % c;
+    const int k = Utils::CyclicIndex(levelCounter, c);
     // Walk to the k-th active entry (from 0), so inactive scenes are skipped and every active
     // one is reached; with all entries active this is simply entry k.
     int seen = 0;

@@ -1,5 +1,6 @@
 #include "frame/level_manager.h"
 
+#include "frame/cyclic_index.h"
 #include "frame/game_flow_actions.h"
 #include "frame/save_system.h"
 
@@ -18,7 +19,7 @@ void LevelManager::SetupLevelIndex() {
             chosen = allLevels[static_cast<std::size_t>(i)];
         } else if (repeat > 0) {
             const int j = i - all;
-            chosen = repeatLevels[static_cast<std::size_t>(((j % repeat) + repeat) % repeat)];
+            chosen = repeatLevels[static_cast<std::size_t>(Utils::CyclicIndex(j, repeat))];
         }
     }
     if (chosen) currentLevelType1Content = *chosen;

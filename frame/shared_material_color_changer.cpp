@@ -1,5 +1,6 @@
 #include "frame/shared_material_color_changer.h"
 
+#include "frame/cyclic_index.h"
 #include "frame/save_system.h"
 #include "platform/core/engine.h"
 #include "platform/render/material.h"
@@ -30,7 +31,7 @@ void SharedMaterialColorChanger::ApplyColor() {
     const platform::MaterialRef material = sharedMaterialHolder->sharedMaterial();
     if (!material) return;
     const int count = static_cast<int>(colors->items.size());
-    const int index = ((colorCounter % count) + count) % count;
+    const int index = CyclicIndex(colorCounter, count);
     material->SetColor(colorId_, colors->items[static_cast<std::size_t>(index)]);
 }
 
