@@ -1,7 +1,6 @@
 #include "endgame/end_road_controller.h"
 
-#include <string>
-
+#include "economy/number_format.h"
 #include "endgame/end_game_object_controller.h"
 #include "endgame/template_measure.h"
 #include "platform/core/scene.h"
@@ -44,8 +43,9 @@ void EndRoadController::UpdateHealths() {
 }
 
 void EndRoadController::UpdateMultiplyText() {
-    if (platform::Text* text = multiplyText.Get())
-        text->SetText("x " + std::to_string(endroadIndex));
+    if (platform::Text* text = multiplyText.Get()) {
+        text->SetText("x " + NumberFormat::Integer(endroadIndex));
+    }
 }
 
 void EndRoadController::ChangeColor(const glm::vec4& newColor) {
