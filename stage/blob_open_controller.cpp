@@ -18,8 +18,9 @@ float BlobOpenController::Distance() const {
 
 void BlobOpenController::OnUpdate() {
     if (!isOpen || !player) return;
-    if (Distance() < openDistance) {
+    const float distance = Distance();
+    if (distance < openDistance) {
         if (platform::SineDeformer* deformer = waveDeformer.Get()) deformer->SetEnabled(true);
     }
-    if (Distance() < closeDistance) Object().SetActive(false);
+    if (distance < closeDistance) Object().SetActive(false);
 }

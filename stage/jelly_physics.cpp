@@ -51,8 +51,7 @@ void JellyPhysics::OnFixedUpdate() {
 void JellyPhysics::Step(float stepSeconds) {
     if (OriginalMesh && MeshClone) {
         const std::vector<glm::vec3>& rest = OriginalMesh->vertices();
-        vertexArray.resize(rest.size());
-        std::copy(rest.begin(), rest.end(), vertexArray.begin());
+        vertexArray.assign(rest.begin(), rest.end());
         platform::MeshRenderer* drawn = renderer.Get();
         const platform::Bounds box = drawn ? drawn->bounds() : platform::Bounds();
         const float top = box.max().y;
