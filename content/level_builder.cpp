@@ -6,12 +6,10 @@
 #include "content/templates/endgame_templates.h"
 #include "content/templates/shooting_templates.h"
 #include "content/templates/stage_templates.h"
+#include "content/templates/template_parts.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
-#include "platform/render/material.h"
 #include "platform/render/mesh.h"
-#include "platform/render/mesh_filter.h"
-#include "platform/render/mesh_renderer.h"
 #include "run/object_movement_controller.h"
 #include "run/rotate.h"
 #include "shooting/collectable_creator.h"
@@ -24,13 +22,8 @@ namespace content {
 
 namespace {
 
+using parts::Child;
 using platform::SceneObject;
-
-SceneObject& Child(SceneObject& parent, const std::string& name, const glm::vec3& local) {
-    SceneObject& child = parent.scene().CreateObject(name, &parent.transform());
-    child.transform().SetLocalPosition(local);
-    return child;
-}
 
 // Copies a template under `parent` at a local position.
 SceneObject& Place(SceneObject& parent, const platform::TemplateRef& tmpl, const glm::vec3& local) {
@@ -39,11 +32,10 @@ SceneObject& Place(SceneObject& parent, const platform::TemplateRef& tmpl, const
     return copy;
 }
 
+// Scenery and the track are plain boxes, each with a material of its own.
 void AddBox(SceneObject& object, const glm::vec3& size, const glm::vec4& color,
             const char* material) {
-    object.AddComponent<platform::MeshFilter>().SetSharedMesh(platform::Mesh::Box(size));
-    object.AddComponent<platform::MeshRenderer>().SetSharedMaterial(
-        platform::Material::Create(material, color));
+    parts::AddMesh(object, platform::Mesh::Box(size), color, material);
 }
 
 void BuildTrack(SceneObject& root, const LevelLayout& layout) {
@@ -53,7 +45,7 @@ void BuildTrack(SceneObject& root, const LevelLayout& layout) {
 }
 
 void BuildScenery(SceneObject& root, const SceneryData& s) {
-    SceneObject& piece = Child(root, "Scenery_" + s.kind, s.position);
+    SceneObject& piece = Child(root, ("Scenery_" + s.kind).c_str(), s.position);
     if (s.kind == "tree") {
         AddBox(piece, {0.6f, 3.0f, 0.6f}, {0.2f, 0.55f, 0.25f, 1.0f}, "Tree");
     } else if (s.kind == "rock") {

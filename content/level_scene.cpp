@@ -6,6 +6,7 @@
 #include "content/templates/economy_templates.h"
 #include "content/templates/endgame_templates.h"
 #include "content/templates/run_templates.h"
+#include "content/templates/template_parts.h"
 #include "economy/incremental_button.h"
 #include "economy/incremental_item.h"
 #include "economy/incremental_manager.h"
@@ -45,24 +46,15 @@ namespace {
 
 using platform::SceneObject;
 namespace M = Reusable::Managers;
+using parts::UiChild;
 
 SceneObject& Make(platform::Scene& scene, const char* name, SceneObject* parent = nullptr) {
     return scene.CreateObject(name, parent ? &parent->transform() : nullptr);
 }
 
-// A UI element centred at `position` (canvas units from the parent's centre).
-SceneObject& Ui(SceneObject& parent, const std::string& name, glm::vec2 position, glm::vec2 size) {
-    SceneObject& child = parent.scene().CreateObject(name, &parent.transform());
-    auto& rect = child.AddComponent<platform::RectTransform>();
-    rect.SetAnchors({0.5f, 0.5f});
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return child;
-}
-
 platform::Text& TextUi(SceneObject& parent, const std::string& name, glm::vec2 position,
                        const std::string& text = "") {
-    auto& t = Ui(parent, name, position, {600.0f, 90.0f}).AddComponent<platform::Text>();
+    auto& t = UiChild(parent, name, position, {600.0f, 90.0f}).AddComponent<platform::Text>();
     t.SetFontSize(56.0f);
     t.SetText(text);
     return t;
@@ -70,7 +62,7 @@ platform::Text& TextUi(SceneObject& parent, const std::string& name, glm::vec2 p
 
 platform::Button& ButtonUi(SceneObject& parent, const std::string& name, glm::vec2 position,
                            const std::string& caption) {
-    SceneObject& object = Ui(parent, name, position, {420.0f, 160.0f});
+    SceneObject& object = UiChild(parent, name, position, {420.0f, 160.0f});
     object.AddComponent<platform::Image>().SetSprite("button");
     TextUi(object, "Caption", {0.0f, 0.0f}, caption);
     return object.AddComponent<platform::Button>();
@@ -91,12 +83,12 @@ SceneObject& ScreenCanvas(platform::Scene& scene, const char* name, int order) {
 void BuildLevelTexts(SceneObject& inGame) {
     auto& texts = inGame.AddComponent<Reusable::UI::LevelTextUI>();
     texts.currentLevelTexts.emplace_back(&TextUi(inGame, "LevelText", {0.0f, 860.0f}));
-    SceneObject& bar = Ui(inGame, "ProgressBar", {0.0f, 760.0f}, {700.0f, 40.0f});
+    SceneObject& bar = UiChild(inGame, "ProgressBar", {0.0f, 760.0f}, {700.0f, 40.0f});
     auto& progress = bar.AddComponent<Reusable::UI::ProgressBar>();
     progress.slider = &bar.AddComponent<platform::Slider>();
     progress.barForegroundColor = {0.35f, 0.8f, 0.4f, 1.0f};
     texts.currentLevelNumberOnlyTexts.emplace_back(&TextUi(bar, "Current", {-400.0f, 0.0f}));
-    SceneObject& badge = Ui(bar, "NextLevelBadge", {400.0f, 0.0f}, {90.0f, 90.0f});
+    SceneObject& badge = UiChild(bar, "NextLevelBadge", {400.0f, 0.0f}, {90.0f, 90.0f});
     progress.nextLevelBgImage = &badge.AddComponent<platform::Image>();
     texts.nextLevelNumberOnlyTexts.emplace_back(&TextUi(badge, "Next", {0.0f, 0.0f}));
 }
@@ -106,14 +98,14 @@ void BuildLevelTexts(SceneObject& inGame) {
 void BuildCanvases(platform::Scene& scene) {
     SceneObject& root = ScreenCanvas(scene, "LevelCanvas", 10);
     auto& canvases = root.AddComponent<Reusable::UI::LevelCanvasManager>();
-    SceneObject& inGame = Ui(root, "InGameCanvas", {0.0f, 0.0f}, {1080.0f, 1920.0f});
+    SceneObject& inGame = UiChild(root, "InGameCanvas", {0.0f, 0.0f}, {1080.0f, 1920.0f});
     BuildLevelTexts(inGame);
-    SceneObject& start = Ui(root, "LevelStartCanvas", {0.0f, 0.0f}, {1080.0f, 1920.0f});
+    SceneObject& start = UiChild(root, "LevelStartCanvas", {0.0f, 0.0f}, {1080.0f, 1920.0f});
     TextUi(start, "TapToPlay", {0.0f, 200.0f}, "Tap to play");
-    SceneObject& win = Ui(root, "LevelWinCanvas", {0.0f, 0.0f}, {1080.0f, 1920.0f});
+    SceneObject& win = UiChild(root, "LevelWinCanvas", {0.0f, 0.0f}, {1080.0f, 1920.0f});
     TextUi(win, "Title", {0.0f, 300.0f}, "Level Completed");
     platform::Button& next = ButtonUi(win, kNextButtonName, {0.0f, -300.0f}, "Next");
-    SceneObject& failed = Ui(root, "LevelFailedCanvas", {0.0f, 0.0f}, {1080.0f, 1920.0f});
+    SceneObject& failed = UiChild(root, "LevelFailedCanvas", {0.0f, 0.0f}, {1080.0f, 1920.0f});
     TextUi(failed, "Title", {0.0f, 300.0f}, "Level Failed");
     platform::Button& retry = ButtonUi(failed, kRetryButtonName, {0.0f, -300.0f}, "Retry");
     win.SetActive(false);
@@ -153,26 +145,26 @@ std::shared_ptr<IncrementalItem> MakeItem(const IncrementalItemData& d) {
 // One incremental upgrade button as the editor would hold it, wired to the manager.
 IncrementalButton& BuildUpgradeButton(SceneObject& row, IncrementalManager& manager, int index,
                                       const IncrementalItemData& d, float x) {
-    SceneObject& object = Ui(row, d.name, {x, 0.0f}, {300.0f, 300.0f});
+    SceneObject& object = UiChild(row, d.name, {x, 0.0f}, {300.0f, 300.0f});
     object.AddComponent<platform::Image>().SetSprite(d.backgroundImage);
     object.AddComponent<platform::Button>();
     auto& button = object.AddComponent<IncrementalButton>();
     button._incrementalManager = &manager;
     button.index = index;
-    SceneObject& icon = Ui(object, "FrontImage", {0.0f, 40.0f}, {120.0f, 120.0f});
+    SceneObject& icon = UiChild(object, "FrontImage", {0.0f, 40.0f}, {120.0f, 120.0f});
     icon.AddComponent<platform::Image>().SetSprite(d.frontImage);
     button.FrontImageObj = &icon;
     button.TitleText = &TextUi(object, "TitleText", {0.0f, 130.0f}, d.name).Object();
     button.LevelText = &TextUi(object, "LevelText", {0.0f, -40.0f}).Object();
     button.PriceText = &TextUi(object, "PriceText", {20.0f, -110.0f}).Object();
-    SceneObject& coin = Ui(object, "MoneyImage", {-100.0f, -110.0f}, {48.0f, 48.0f});
+    SceneObject& coin = UiChild(object, "MoneyImage", {-100.0f, -110.0f}, {48.0f, 48.0f});
     coin.AddComponent<platform::Image>().SetSprite("coin");
     button.MoneyImage = &coin;
-    SceneObject& max = Ui(object, "MaxText", {0.0f, -110.0f}, {200.0f, 60.0f});
+    SceneObject& max = UiChild(object, "MaxText", {0.0f, -110.0f}, {200.0f, 60.0f});
     max.AddComponent<platform::Text>().SetText("MAX");
     max.SetActive(false);
     button.MaxText = &max;
-    SceneObject& fill = Ui(object, "FilledImage", {0.0f, -150.0f}, {260.0f, 20.0f});
+    SceneObject& fill = UiChild(object, "FilledImage", {0.0f, -150.0f}, {260.0f, 20.0f});
     button.FilledImage = &fill.AddComponent<platform::Image>();
     return button;
 }
@@ -181,7 +173,7 @@ void BuildIncrementalManager(platform::Scene& scene, SceneObject& canvas, const 
     SceneObject& object = Make(scene, "IncrementalManager");
     auto& manager = object.AddComponent<IncrementalManager>();
     manager.progressIndex = tuning.progressIndex;
-    SceneObject& row = Ui(canvas, "Upgrade", {0.0f, -700.0f}, {1000.0f, 320.0f});
+    SceneObject& row = UiChild(canvas, "Upgrade", {0.0f, -700.0f}, {1000.0f, 320.0f});
     auto& animator = row.AddComponent<platform::Animator>();
     animator.AddParameter("DeactivateButtons", platform::AnimatorParameterType::Trigger);
     manager._animator = &animator;

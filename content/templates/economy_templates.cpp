@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "content/templates/template_parts.h"
 #include "economy/money_manager.h"
 #include "economy/upgrade_manager.h"
 #include "feedback/haptic.h"
@@ -11,22 +12,12 @@
 #include "platform/core/scene_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 namespace content {
 namespace {
 
-// A UI child placed at `position` (canvas units from the parent's centre) with a size.
-platform::SceneObject& UiChild(platform::SceneObject& parent, const std::string& name,
-                               glm::vec2 position, glm::vec2 size) {
-    auto& child = parent.scene().CreateObject(name, &parent.transform());
-    auto& rect = child.AddComponent<platform::RectTransform>();
-    rect.SetAnchors({0.5f, 0.5f});
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return child;
-}
+using parts::UiChild;
 
 platform::Text& TextChild(platform::SceneObject& parent, const std::string& name,
                           glm::vec2 position, glm::vec2 size, float fontSize) {

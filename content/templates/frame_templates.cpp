@@ -1,5 +1,6 @@
 #include "content/templates/frame_templates.h"
 
+#include "content/templates/template_parts.h"
 #include "frame/analytics_manager.h"
 #include "frame/game_flow_actions.h"
 #include "frame/level_creator.h"
@@ -7,16 +8,13 @@
 #include "frame/level_manager.h"
 #include "frame/save_system.h"
 #include "frame/settings_manager.h"
-#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 
 namespace content {
 
 namespace {
 
-platform::SceneObject& Child(platform::SceneObject& root, const char* name) {
-    return root.scene().CreateObject(name, &root.transform());
-}
+using parts::Child;
 
 }  // namespace
 

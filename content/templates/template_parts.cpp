@@ -4,6 +4,7 @@
 
 #include "platform/core/scene.h"
 #include "platform/render/mesh_filter.h"
+#include "platform/ui/rect_transform.h"
 
 namespace content::parts {
 
@@ -11,6 +12,16 @@ platform::SceneObject& Child(platform::SceneObject& parent, const char* name,
                              const glm::vec3& local) {
     platform::SceneObject& child = parent.scene().CreateObject(name, &parent.transform());
     child.transform().SetLocalPosition(local);
+    return child;
+}
+
+platform::SceneObject& UiChild(platform::SceneObject& parent, const std::string& name,
+                               glm::vec2 position, glm::vec2 size) {
+    platform::SceneObject& child = parent.scene().CreateObject(name, &parent.transform());
+    auto& rect = child.AddComponent<platform::RectTransform>();
+    rect.SetAnchors({0.5f, 0.5f});
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
     return child;
 }
 

@@ -1,5 +1,5 @@
-// Building blocks the content templates share: child objects at a local position, meshes with
-// their renderer and trigger boxes.
+// Building blocks the content templates share: child objects at a local position, UI elements,
+// meshes with their renderer and trigger boxes.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -17,6 +17,11 @@ namespace content::parts {
 /// A new child object of `parent`, placed at `local` in the parent's space.
 platform::SceneObject& Child(platform::SceneObject& parent, const char* name,
                              const glm::vec3& local = glm::vec3(0.0f));
+
+/// A new UI child of `parent` centred at `position` (canvas units from the parent's centre)
+/// with a size.
+platform::SceneObject& UiChild(platform::SceneObject& parent, const std::string& name,
+                               glm::vec2 position, glm::vec2 size);
 
 /// Gives `object` a mesh and a renderer drawing it with `materials`.
 platform::MeshRenderer& AddMesh(platform::SceneObject& object, platform::MeshRef mesh,
