@@ -1,8 +1,9 @@
 #include "content/json_reader.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
+
+#include "platform/files/file_system.h"
 
 namespace content {
 
@@ -49,14 +50,13 @@ std::optional<nlohmann::json> ParseJsonText(std::string_view text, const std::st
 
 std::optional<nlohmann::json> ParseJsonFile(const std::string& path, const std::string& name,
                                             ContentErrors& errors) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const auto bytes = platform::files::ReadAllBytes(path);
+    if (!bytes) {
         errors.Add(name, "", "cannot open file " + path);
         return std::nullopt;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return ParseJsonText(buffer.str(), name, errors);
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    return ParseJsonText(text, name, errors);
 }
 
 std::string PointerToken(std::string_view key) {
