@@ -35,7 +35,10 @@ bool ParseFlag(const std::vector<std::string>& args, std::size_t& i, RunnerOptio
     std::string v;
     if (flag == "--headless") return o.headless = true;
     if (flag == "--dev") return o.developer = true;
-    if (flag == "--no-dev") return !(o.developer = false);
+    if (flag == "--no-dev") {
+        o.developer = false;
+        return true;
+    }
     if (flag == "--validate") return o.validate = true;
     if (flag == "--timing") return o.timing = true;
     if (flag == "--no-save") return o.noSave = true;
