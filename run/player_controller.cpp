@@ -24,11 +24,6 @@ namespace {
 // How long a weapon swap takes: the old model shrinks away while the new one grows in.
 constexpr float kSwapSeconds = 0.5f;
 
-platform::Handle<PlayerController>& Slot() {
-    static platform::Handle<PlayerController> slot;
-    return slot;
-}
-
 const Reusable::Managers::GameConfig* Config() {
     auto* holder = Reusable::Managers::GameConfigBehaviour::Instance();
     return holder ? &holder->cfg : nullptr;
@@ -48,20 +43,12 @@ void DisableColliders(platform::SceneObject& object) {
 
 }  // namespace
 
-PlayerController* PlayerController::Instance() {
-    PlayerController* current = Slot().Get();
-    return (current && !current->IsDestroying()) ? current : nullptr;
-}
-
+// The crowd's callbacks are static: a new scene's crowd starts them afresh, so no listener of
+// the previous scene is left behind.
 void PlayerController::OnCreate() {
     PlayerTouchDoorAction.Clear();
     MovementAnimationAction.Clear();
-    PlayerController* current = Instance();
-    if (current && current != this) {
-        Object().scene().Destroy(Object());
-        return;
-    }
-    Slot() = this;
+    NonPersistentSingleton<PlayerController>::OnCreate();
 }
 
 void PlayerController::OnStart() {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "frame/non_persistent_singleton.h"
 #include "platform/core/action.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
@@ -21,15 +22,12 @@ class StickmanController;
 
 /// Owns the crowd as a whole: the first stickman, the three additive combat bonuses, weapon
 /// swaps, the collecting stage's entry and exit, and the stage and final cameras.
-class PlayerController : public platform::Component {
+class PlayerController : public Reusable::Singleton::NonPersistentSingleton<PlayerController> {
 public:
     /// Raised after a combat bonus changed; every shooter refreshes.
     static inline platform::Action<> PlayerTouchDoorAction;
     /// Tells every stickman to start (true) or stop (false) attacking.
     static inline platform::Action<bool> MovementAnimationAction;
-
-    /// The crowd owner of the current scene, or nullptr.
-    static PlayerController* Instance();
 
     /// Animation controller of the crowd object (no operation uses it).
     platform::Handle<platform::Animator> animator;

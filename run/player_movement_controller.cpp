@@ -9,11 +9,6 @@
 
 namespace {
 
-platform::Handle<PlayerMovementController>& Slot() {
-    static platform::Handle<PlayerMovementController> slot;
-    return slot;
-}
-
 const Reusable::Managers::GameConfig* Config() {
     auto* holder = Reusable::Managers::GameConfigBehaviour::Instance();
     return holder ? &holder->cfg : nullptr;
@@ -25,20 +20,6 @@ FormationController* Formation() {
 }
 
 }  // namespace
-
-PlayerMovementController* PlayerMovementController::Instance() {
-    PlayerMovementController* current = Slot().Get();
-    return (current && !current->IsDestroying()) ? current : nullptr;
-}
-
-void PlayerMovementController::OnCreate() {
-    PlayerMovementController* current = Instance();
-    if (current && current != this) {
-        Object().scene().Destroy(Object());
-        return;
-    }
-    Slot() = this;
-}
 
 void PlayerMovementController::OnStart() {
     currentClamp_ = movementNormalXlimit;

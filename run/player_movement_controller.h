@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "frame/non_persistent_singleton.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/scene_object.h"
@@ -9,13 +10,11 @@
 
 /// Moves the crowd: pushes the forward object along world z every frame and slides the
 /// sideways object after the finger, within limits that follow the crowd's width and place.
-class PlayerMovementController : public platform::Component {
+class PlayerMovementController
+    : public Reusable::Singleton::NonPersistentSingleton<PlayerMovementController> {
 public:
     /// A [minimum, maximum] pair of local x limits.
     using Limits = std::array<float, 2>;
-
-    /// The controller of the current scene, or nullptr.
-    static PlayerMovementController* Instance();
 
     /// Moved forward in world space.
     platform::Handle<platform::SceneObject> ForwardMovementObject;
@@ -63,7 +62,6 @@ public:
     /// Slows the crowd down once the end game is over.
     void PlayerEndEndGame();
 
-    void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
     void OnDestroy() override;
