@@ -11,7 +11,7 @@ void IncrementalButton::SetIncrementalManager(IncrementalManager* manager) {
     _incrementalManager = manager;
 }
 
-// The button's click event is bound to OnClick while the button is live.
+// Bound only while enabled, so a button switched off with its panel buys nothing.
 void IncrementalButton::OnEnable() {
     if (auto* button = Object().GetComponent<platform::Button>()) {
         button->onClick.Add(this, &IncrementalButton::OnClick);

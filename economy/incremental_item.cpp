@@ -33,8 +33,8 @@ void IncrementalItem::ChangeButtonText() {
     WrapTemplate();
 }
 
-// Templates are builders, so changing "the template before it is copied" means wrapping the
-// original builder: every later copy gets the item's look right after it is built.
+// Templates are builders, so giving the template the item's look means wrapping the original
+// builder: every later copy gets the look right after it is built.
 void IncrementalItem::WrapTemplate() {
     if (!baseButtonUI_) baseButtonUI_ = ButtonUI;
     if (!baseButtonUI_) return;
