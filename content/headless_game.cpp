@@ -1,5 +1,7 @@
 #include "content/headless_game.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -271,9 +273,7 @@ std::string LevelReport::ToJson(bool timing) const {
     j["balance"] = Round(balance, 100.0);
     j["storedHighScore"] = Round(storedHighScore);
     j["upgradesBought"] = upgradesBought;
-    char hash[17];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(stateHash));
-    j["stateHash"] = hash;
+    j["stateHash"] = fmt::format("{:016x}", stateHash);
     if (timing) {
         j["wallSeconds"] = Round(wallSeconds, 10000.0);
         j["simulatedPerWallSecond"] =

@@ -351,19 +351,18 @@ bool LevelBot::PressNextLevel(platform::Engine& engine) {
     return button && PressButton(engine, *button);
 }
 
-float LevelBot::RandomTarget(platform::Engine& engine) {
+float LevelBot::RandomTarget() {
     if (sceneSeconds_ >= nextRandomAt_) {
         std::uniform_real_distribution<float> lane(kLaneMin, kLaneMax);
         std::uniform_real_distribution<float> wait(0.8f, 2.5f);
         randomTarget_ = lane(random_);
         nextRandomAt_ = sceneSeconds_ + wait(random_);
     }
-    (void)engine;
     return randomTarget_;
 }
 
 float LevelBot::TargetX(platform::Engine& engine, float crowdX, float crowdZ) {
-    if (style_ == BotStyle::Random) return RandomTarget(engine);
+    if (style_ == BotStyle::Random) return RandomTarget();
     platform::Scene& scene = engine.scene();
     float x = crowdX;
     if (PouringTarget(scene, x)) return x;

@@ -52,7 +52,7 @@ private:
     void Start(platform::Engine& engine);
     void Steer(platform::Engine& engine);
     float TargetX(platform::Engine& engine, float crowdX, float crowdZ);
-    float RandomTarget(platform::Engine& engine);
+    float RandomTarget();
     void MoveFinger(platform::Engine& engine, float pixels);
 
     BotStyle style_;
