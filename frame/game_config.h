@@ -39,6 +39,12 @@ struct GameConfig {
     float projectileSpeed = 0.0f;
     /// Base money paid when an end-game object is cashed.
     float endGamaMoneyValue = 0.0f;
+
+    /// The record of stickman type `type`, or nullptr when the list has none for it.
+    const StickmanData* Stickman(int type) const {
+        if (type < 0 || type >= static_cast<int>(StickmenData.size())) return nullptr;
+        return &StickmenData[static_cast<std::size_t>(type)];
+    }
 };
 
 }  // namespace Reusable::Managers

@@ -23,6 +23,12 @@ public:
     TemplateHolder templates;
     /// Prices and steps of the upgrade panel.
     UpgradeConfig upgradeConfig;
+
+    /// The scene's main tuning asset, or nullptr when the scene holds none.
+    static const GameConfig* CurrentConfig() {
+        const GameConfigBehaviour* holder = Instance();
+        return holder ? &holder->cfg : nullptr;
+    }
 };
 
 }  // namespace Reusable::Managers
