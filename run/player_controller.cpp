@@ -25,8 +25,7 @@ namespace {
 constexpr float kSwapSeconds = 0.5f;
 
 const Reusable::Managers::GameConfig* Config() {
-    auto* holder = Reusable::Managers::GameConfigBehaviour::Instance();
-    return holder ? &holder->cfg : nullptr;
+    return Reusable::Managers::GameConfigBehaviour::CurrentConfig();
 }
 
 void SetActive(const platform::Handle<platform::SceneObject>& object, bool active) {

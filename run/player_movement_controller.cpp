@@ -10,8 +10,7 @@
 namespace {
 
 const Reusable::Managers::GameConfig* Config() {
-    auto* holder = Reusable::Managers::GameConfigBehaviour::Instance();
-    return holder ? &holder->cfg : nullptr;
+    return Reusable::Managers::GameConfigBehaviour::CurrentConfig();
 }
 
 FormationController* Formation() {

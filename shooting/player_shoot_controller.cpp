@@ -17,9 +17,9 @@ float FireRateBonus() {
 }
 
 Reusable::Managers::StickmanData StickmanRecord(int type) {
-    auto* holder = Reusable::Managers::GameConfigBehaviour::Instance();
-    if (!holder || type < 0 || type >= static_cast<int>(holder->cfg.StickmenData.size())) return {};
-    return holder->cfg.StickmenData[static_cast<std::size_t>(type)];
+    const auto* cfg = Reusable::Managers::GameConfigBehaviour::CurrentConfig();
+    const auto* record = cfg ? cfg->Stickman(type) : nullptr;
+    return record ? *record : Reusable::Managers::StickmanData{};
 }
 
 }  // namespace

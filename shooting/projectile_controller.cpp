@@ -12,8 +12,7 @@
 namespace {
 
 const Reusable::Managers::GameConfig* Config() {
-    auto* holder = Reusable::Managers::GameConfigBehaviour::Instance();
-    return holder ? &holder->cfg : nullptr;
+    return Reusable::Managers::GameConfigBehaviour::CurrentConfig();
 }
 
 // Normalised linear interpolation along the shorter arc: cheaper than a slerp and close to it
@@ -26,10 +25,9 @@ glm::quat Nlerp(const glm::quat& from, glm::quat to, float t) {
 }  // namespace
 
 float ProjectileController::Power() const {
-    float power = 0.0f;
     const auto* cfg = Config();
-    if (cfg && projectileType_ >= 0 && projectileType_ < static_cast<int>(cfg->StickmenData.size()))
-        power = cfg->StickmenData[static_cast<std::size_t>(projectileType_)].Power;
+    const auto* record = cfg ? cfg->Stickman(projectileType_) : nullptr;
+    const float power = record ? record->Power : 0.0f;
     PlayerController* crowd = PlayerController::Instance();
     return power + (crowd ? crowd->DamageMultiply() : 0.0f);
 }
