@@ -48,15 +48,13 @@ float Kernel(float dx, float width) {
 // Damage per second of one stickman of a type with the crowd's fire-rate and damage bonuses:
 // a slow heavy weapon loses more to a negative fire-rate bonus than a quick light one.
 float TypeStrength(int type) {
-    const auto* config = Reusable::Managers::GameConfigBehaviour::Instance();
-    if (!config || type < 0 || type >= static_cast<int>(config->cfg.StickmenData.size())) {
-        return 0.0f;
-    }
-    const auto& d = config->cfg.StickmenData[static_cast<std::size_t>(type)];
+    const auto* config = Reusable::Managers::GameConfigBehaviour::CurrentConfig();
+    const auto* d = config ? config->Stickman(type) : nullptr;
+    if (!d) return 0.0f;
     PlayerController* crowd = PlayerController::Instance();
     const float rate = crowd ? crowd->FireRateMultiply() : 0.0f;
     const float damage = crowd ? crowd->DamageMultiply() : 0.0f;
-    return std::max(0.0f, d.AttakSpeed + rate) * std::max(0.0f, d.Power + damage);
+    return std::max(0.0f, d->AttakSpeed + rate) * std::max(0.0f, d->Power + damage);
 }
 
 FormationController* Formation() {
@@ -90,11 +88,11 @@ float CrowdDamagePerSecond() {
 // Whether the crowd, lined up with a locked weapon door `dz` ahead, wears the lock down before
 // it gets there. Its shots reach only so far, so the door takes hits only for the last stretch.
 bool CanShootOpen(const DoorType2Controller& door, float dz) {
-    const auto* config = Reusable::Managers::GameConfigBehaviour::Instance();
+    const auto* config = Reusable::Managers::GameConfigBehaviour::CurrentConfig();
     PlayerController* crowd = PlayerController::Instance();
-    if (!config || !crowd || config->cfg.playerMovementSpeed <= 0.0f) return false;
-    const float range = config->cfg.projectileLife + crowd->FireRangeMultiply();
-    const float seconds = std::min(dz, range) / config->cfg.playerMovementSpeed;
+    if (!config || !crowd || config->playerMovementSpeed <= 0.0f) return false;
+    const float range = config->projectileLife + crowd->FireRangeMultiply();
+    const float seconds = std::min(dz, range) / config->playerMovementSpeed;
     return CrowdDamagePerSecond() * seconds >= door.mainValue;
 }
 
@@ -387,7 +385,7 @@ float LevelBot::TargetX(platform::Engine& engine, float crowdX, float crowdZ) {
 void LevelBot::Steer(platform::Engine& engine) {
     PlayerMovementController* movement = PlayerMovementController::Instance();
     GameManager* game = GameManager::Instance();
-    const auto* config = Reusable::Managers::GameConfigBehaviour::Instance();
+    const auto* config = Reusable::Managers::GameConfigBehaviour::CurrentConfig();
     platform::SceneObject* sideways = movement ? movement->HorizontalMovementObject.Get() : nullptr;
     platform::Camera* camera = game ? game->OrtoCam.Get() : nullptr;
     if (!sideways || !camera || !config) return;
@@ -397,7 +395,7 @@ void LevelBot::Steer(platform::Engine& engine) {
     const float worldPerPixel = camera->ScreenToWorldPoint({1.0f, 0.0f, 0.0f}).x -
                                 camera->ScreenToWorldPoint({0.0f, 0.0f, 0.0f}).x;
     const float gain =
-        worldPerPixel * config->cfg.playerSensitivity * movement->StageDragSensMultiply();
+        worldPerPixel * config->playerSensitivity * movement->StageDragSensMultiply();
     if (std::abs(gain) < 1e-6f) return;
     MoveFinger(engine, std::clamp((target - at.x) / gain, -kMaxFingerStep, kMaxFingerStep));
 }

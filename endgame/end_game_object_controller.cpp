@@ -106,9 +106,9 @@ void EndGameObjectController::EarnMoney() {
     isPaid_ = true;
     const glm::vec3 position = transform().position();
     if (moneyBlastEffect) Object().scene().Instantiate(*moneyBlastEffect, position);
-    auto* config = Reusable::Managers::GameConfigBehaviour::Instance();
+    const auto* config = Reusable::Managers::GameConfigBehaviour::CurrentConfig();
     auto* incremental = IncrementalManager::instance();
-    const float amount = (config ? config->cfg.endGamaMoneyValue : 0.0f) *
+    const float amount = (config ? config->endGamaMoneyValue : 0.0f) *
                          (incremental ? incremental->GetValue(kIncomeItem) : 1.0f);
     if (MoneyManager* money = MoneyManager::Instance()) money->IncreaseMoney(amount);
     DisableBoxes();

@@ -13,13 +13,9 @@
 #include "stage/lbs.h"
 
 namespace tw = platform::tween;
+using Reusable::Managers::GameConfigBehaviour;
 
 namespace {
-
-const Reusable::Managers::GameConfig* Config() {
-    auto* holder = Reusable::Managers::GameConfigBehaviour::Instance();
-    return holder ? &holder->cfg : nullptr;
-}
 
 CreatorTubeController* TubeOf(const platform::Contact& contact) {
     return contact.otherObject ? contact.otherObject->GetComponent<CreatorTubeController>()
@@ -34,7 +30,7 @@ void FireHeadController::FirstHeadMoveToStickman(platform::Transform* parent, fl
     SetBlobParticle(false);
     if (CollectTubeController* tube = collectTubeController.Get()) tube->SetCanvas(false);
 
-    const auto* cfg = Config();
+    const auto* cfg = GameConfigBehaviour::CurrentConfig();
     const float delay = cfg ? cfg->StageActionDelayTime : 0.0f;
     platform::Handle<FireHeadController> self(this);
     tw::NewSequence(Object())
@@ -56,7 +52,7 @@ void FireHeadController::SetBlobParticle(bool isOpen) {
         if (platform::ParticleEffect* stream = blobParticle.Get()) stream->Stop();
         return;
     }
-    const auto* cfg = Config();
+    const auto* cfg = GameConfigBehaviour::CurrentConfig();
     const float fireDelay = cfg ? cfg->PlayerEnterStage2FireDelay : 0.0f;
     const float pourTime = cfg ? cfg->StageActionTime : 0.0f;
     platform::Handle<FireHeadController> self(this);
@@ -110,7 +106,7 @@ void FireHeadController::OnTriggerExit(const platform::Contact& contact) {
 void FireHeadController::FillTheCreatorTube() {
     CreatorTubeController* tube = currentTube.Get();
     if (!tube) return;
-    const auto* cfg = Config();
+    const auto* cfg = GameConfigBehaviour::CurrentConfig();
     const float pourTime = cfg ? cfg->StageActionTime : 0.0f;
     const float step =
         pourTime > 0.0f ? collectTubeLbsValue_ / pourTime * engine().time().fixedDeltaTime() : 0.0f;
