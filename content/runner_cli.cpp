@@ -99,7 +99,7 @@ std::string RunnerUsage() {
            "  --timing          add wall time and simulation speed to the report\n"
            "  --validate        check every content file, list all errors, exit 0 or 2\n"
            "Prints one JSON line per level. Exit code 0 on a finished run, 2 on bad options or\n"
-           "bad content.\n";
+           "bad content, 3 on an internal error.\n";
 }
 
 int RunnerMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
