@@ -4,25 +4,13 @@
 
 #include <memory>
 
+#include "bare_tracks.h"
 #include "content/content_loader.h"
 #include "content/headless_game.h"
 #include "economy/incremental_manager.h"
 #include "economy/save_data.h"
 
 namespace {
-
-// The shipped tuning with every layout emptied: the shop is all there is to the level.
-std::shared_ptr<const content::GameContent> BareTracks() {
-    content::ContentErrors errors;
-    auto loaded = content::LoadContent(content::DefaultContentFolder(), errors);
-    EXPECT_TRUE(loaded) << errors.Joined();
-    if (!loaded) return nullptr;
-    for (content::LevelLayout& layout : loaded->layouts) {
-        layout.objects.clear();
-        layout.scenery.clear();
-    }
-    return std::make_shared<const content::GameContent>(std::move(*loaded));
-}
 
 // Levels gained over every upgrade the shop can raise (the incremental items and the upgrade
 // panel's two); each starts at level 1 in a fresh store.
@@ -46,7 +34,7 @@ class HeadlessShop : public ::testing::TestWithParam<ShopCase> {};
 // With nothing affordable, a balance for a few purchases, and one that runs out mid-way through
 // the buttons (where a button may still be pressed after the money it needed is gone).
 TEST_P(HeadlessShop, UpgradesBoughtCountsOnlyCompletedPurchases) {
-    auto content = BareTracks();
+    auto content = content_testing::BareTracks();  // the shop is all there is to the level
     ASSERT_TRUE(content);
     content::RunnerOptions options;
     options.level = 2;  // the upgrade panel shows from the second level on

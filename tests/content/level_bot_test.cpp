@@ -8,6 +8,7 @@
 #include <ostream>
 #include <vector>
 
+#include "bare_tracks.h"
 #include "content/content_loader.h"
 #include "content/headless_game.h"
 #include "run/formation_controller.h"
@@ -39,13 +40,7 @@ void PrintTo(const DoorCase& c, std::ostream* os) {
 // The shipped tuning with every layout replaced by a bare track holding `doors`; the crowd
 // starts with one knife stickman (no upgrades bought).
 std::shared_ptr<const content::GameContent> DoorsOnly(const std::vector<Door>& doors) {
-    content::ContentErrors errors;
-    auto loaded = content::LoadContent(content::DefaultContentFolder(), errors);
-    EXPECT_TRUE(loaded) << errors.Joined();
-    if (!loaded) return nullptr;
-    for (content::LevelLayout& layout : loaded->layouts) {
-        layout.objects.clear();
-        layout.scenery.clear();
+    return content_testing::BareTracks([&](content::LevelLayout& layout) {
         for (const Door& d : doors) {
             content::PlacedObject door;
             door.templateName = "weaponDoor";
@@ -53,8 +48,7 @@ std::shared_ptr<const content::GameContent> DoorsOnly(const std::vector<Door>& d
             door.data = content::WeaponDoorData{d.type, d.lock};
             layout.objects.push_back(door);
         }
-    }
-    return std::make_shared<const content::GameContent>(std::move(*loaded));
+    });
 }
 
 int CrowdWeapon() {
