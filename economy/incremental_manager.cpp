@@ -8,6 +8,7 @@
 #include "economy/number_format.h"
 #include "economy/save_data.h"
 #include "feedback/haptic_manager.h"
+#include "frame/instance_slot.h"
 #include "platform/core/engine.h"
 #include "platform/storage/preference_store.h"
 #include "platform/tween/tween.h"
@@ -22,11 +23,6 @@
 namespace tw = platform::tween;
 
 namespace {
-
-platform::Handle<IncrementalManager>& Slot() {
-    static platform::Handle<IncrementalManager> slot;
-    return slot;
-}
 
 std::string LevelKey(const IncrementalItem& item) {
     return item._name + "Level";
@@ -44,17 +40,12 @@ void SetActive(const platform::Handle<platform::SceneObject>& object, bool activ
 }  // namespace
 
 IncrementalManager* IncrementalManager::instance() {
-    IncrementalManager* current = Slot().Get();
-    return (current && !current->IsDestroying()) ? current : nullptr;
+    return Reusable::Singleton::InstanceSlot<IncrementalManager>::Get();
 }
 
 void IncrementalManager::OnCreate() {
-    IncrementalManager* current = instance();
-    if (current && current != this) {
-        Object().scene().Destroy(*this);
-        return;
-    }
-    Slot() = this;
+    // Only a duplicate component goes; its object and neighbours stay.
+    if (!Reusable::Singleton::InstanceSlot<IncrementalManager>::Claim(*this)) return;
 }
 
 void IncrementalManager::OnStart() {

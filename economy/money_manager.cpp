@@ -3,6 +3,7 @@
 #include "economy/incremental_manager.h"
 #include "economy/number_format.h"
 #include "economy/save_data.h"
+#include "frame/instance_slot.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/storage/preference_store.h"
@@ -19,24 +20,13 @@ constexpr float kPulseSeconds = 0.5f;
 
 }  // namespace
 
-platform::Handle<MoneyManager>& MoneyManager::Slot() {
-    static platform::Handle<MoneyManager> slot;
-    return slot;
-}
-
 MoneyManager* MoneyManager::Instance() {
-    MoneyManager* current = Slot().Get();
-    return current && !current->IsDestroying() ? current : nullptr;
+    return Reusable::Singleton::InstanceSlot<MoneyManager>::Get();
 }
 
 void MoneyManager::OnCreate() {
-    MoneyManager* current = Instance();
-    if (current && current != this) {
-        // Only the duplicate component goes; its object and neighbours stay.
-        engine().scene().Destroy(*this);
-        return;
-    }
-    Slot() = this;
+    // Only a duplicate component goes; its object and neighbours stay.
+    if (!Reusable::Singleton::InstanceSlot<MoneyManager>::Claim(*this)) return;
 }
 
 void MoneyManager::OnStart() {

@@ -59,5 +59,4 @@ public:
 
 private:
     void ChangeMoney(float delta);
-    static platform::Handle<MoneyManager>& Slot();
 };

@@ -6,6 +6,7 @@
 #include "economy/save_data.h"
 #include "feedback/haptic_manager.h"
 #include "frame/game_config_behaviour.h"
+#include "frame/instance_slot.h"
 #include "frame/save_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -57,23 +58,13 @@ struct UpgradeManager::Upgrade {
     void (*storeLevel)(int);
 };
 
-platform::Handle<UpgradeManager>& UpgradeManager::Slot() {
-    static platform::Handle<UpgradeManager> slot;
-    return slot;
-}
-
 UpgradeManager* UpgradeManager::instance() {
-    UpgradeManager* current = Slot().Get();
-    return current && !current->IsDestroying() ? current : nullptr;
+    return Reusable::Singleton::InstanceSlot<UpgradeManager>::Get();
 }
 
 void UpgradeManager::OnCreate() {
-    UpgradeManager* current = instance();
-    if (current && current != this) {
-        engine().scene().Destroy(*this);
-        return;
-    }
-    Slot() = this;
+    // Only a duplicate component goes; its object and neighbours stay.
+    if (!Reusable::Singleton::InstanceSlot<UpgradeManager>::Claim(*this)) return;
     CopyConfig();
     if (auto* b = addMemberButton.Get())
         _addMemberUpgradeButtonScaleTemp = b->transform().localScale();

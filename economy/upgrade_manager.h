@@ -73,7 +73,6 @@ private:
     void Purchase(const Upgrade& upgrade, int price);
     void ComputeValues();
     void CopyConfig();
-    static platform::Handle<UpgradeManager>& Slot();
 
     glm::vec3 _addMemberUpgradeButtonScaleTemp{1.0f};
     glm::vec3 _incomeUpgradeButtonScaleTemp{1.0f};

@@ -1,6 +1,7 @@
 #include "feedback/haptic_manager.h"
 
 #include "feedback/haptic.h"
+#include "frame/instance_slot.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 
@@ -17,24 +18,13 @@ void Forward(Pulse pulse) {
 
 }  // namespace
 
-platform::Handle<HapticManager>& HapticManager::Slot() {
-    static platform::Handle<HapticManager> slot;
-    return slot;
-}
-
 HapticManager* HapticManager::instance() {
-    HapticManager* current = Slot().Get();
-    return current && !current->IsDestroying() ? current : nullptr;
+    return Reusable::Singleton::InstanceSlot<HapticManager>::Get();
 }
 
 void HapticManager::OnCreate() {
-    HapticManager* current = instance();
-    if (current && current != this) {
-        // Only the duplicate component goes; its object and neighbours stay.
-        engine().scene().Destroy(*this);
-        return;
-    }
-    Slot() = this;
+    // Only a duplicate component goes; its object and neighbours stay.
+    if (!Reusable::Singleton::InstanceSlot<HapticManager>::Claim(*this)) return;
 }
 
 void HapticManager::OnStart() {

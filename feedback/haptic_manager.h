@@ -51,8 +51,6 @@ public:
     void OnStart() override;
 
 private:
-    static platform::Handle<HapticManager>& Slot();
-
     // Never reset except by a pulse, so a new continuous effect goes on from where the last
     // one stopped.
     float time_ = 0.0f;
