@@ -1,0 +1,44 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+
+#include "platform/gl/gl_frame_stats.h"
+
+namespace platform {
+class Camera;
+}
+
+namespace platform::gl {
+
+/// Draws the UI with the GPU: world-space canvases (door numbers, health, popups) inside a
+/// camera's view, and screen-overlay canvases over the whole target. Texts use the game's
+/// font rasterised into an atlas and get an outline so they read on any background; images
+/// are tinted sprites with their fill amount; buttons show pressed and disabled looks.
+/// Needs a current GL context for its whole life.
+class GlUiRenderer {
+public:
+    /// Loads the font from `assetDir`/fonts; throws std::runtime_error naming the file when it
+    /// cannot be read.
+    explicit GlUiRenderer(const std::string& assetDir);
+    ~GlUiRenderer();
+    GlUiRenderer(const GlUiRenderer&) = delete;
+    GlUiRenderer& operator=(const GlUiRenderer&) = delete;
+
+    /// Draws the enabled world-space canvases seen by `camera` (called after the 3D scene,
+    /// with depth test on and depth writes off).
+    void DrawWorldCanvases(const Camera& camera, const glm::mat4& viewProjection,
+                           glm::ivec2 viewport, GlFrameStats& stats);
+    /// Draws the enabled screen-overlay canvases, lowest sort order first, over a target of
+    /// `viewport` pixels.
+    void DrawScreenCanvases(glm::ivec2 viewport, GlFrameStats& stats);
+    /// Bytes of textures this renderer holds.
+    std::size_t textureBytes() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform::gl
