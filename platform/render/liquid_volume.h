@@ -21,6 +21,13 @@ public:
     glm::vec4 secondColor() const { return secondColor_; }
     void SetSecondColor(const glm::vec4& c) { secondColor_ = c; }
 
+    /// Joins the render pipeline's liquids.
+    void OnEnable() override;
+    /// Leaves the render pipeline's liquids.
+    void OnDisable() override;
+    /// Slot in the pipeline's registry (-1 when not in it); kept by the registry.
+    int registrySlot = -1;
+
 private:
     float level_ = 0.0f;
     glm::vec4 color_{1.0f};

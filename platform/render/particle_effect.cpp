@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/render_pipeline.h"
 
 namespace platform {
 
@@ -82,10 +83,12 @@ int ParticleEffect::particleCount() const {
 }
 
 void ParticleEffect::OnEnable() {
+    RenderPipeline::Of(engine()).particleEffects().Add(*this);
     if (playOnAwake_) ApplySelf(Op::Play);
 }
 
 void ParticleEffect::OnDisable() {
+    RenderPipeline::Of(engine()).particleEffects().Remove(*this);
     playing_ = false;
     sinceClear_ = 0.0;
     sinceStop_ = startLifetime_;

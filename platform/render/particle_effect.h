@@ -54,9 +54,13 @@ public:
     /// Particles out now (emitted within the last lifetime and not cleared).
     int particleCount() const;
 
+    /// Joins the render pipeline's effects and plays when set to play on awake.
     void OnEnable() override;
+    /// Leaves the render pipeline's effects, stops and clears.
     void OnDisable() override;
     void OnUpdate() override;
+    /// Slot in the pipeline's registry (-1 when not in it); kept by the registry.
+    int registrySlot = -1;
 
 private:
     enum class Op { Play, Stop, Clear };

@@ -6,6 +6,7 @@
 #include "platform/core/action.h"
 #include "platform/core/engine.h"
 #include "platform/core/handle.h"
+#include "platform/render/drawable_registry.h"
 #include "platform/render/render_backend.h"
 #include "platform/render/render_texture.h"
 
@@ -13,6 +14,9 @@ namespace platform {
 
 class Camera;
 class CameraBrain;
+class LiquidVolume;
+class ParticleEffect;
+class Renderer;
 class VirtualCamera;
 
 /// The engine service behind rendering: the backend, the enabled cameras and virtual camera
@@ -68,6 +72,13 @@ public:
     void AddBrain(CameraBrain& brain);
     void RemoveBrain(CameraBrain& brain);
 
+    /// Enabled renderers (meshes, figures, shadows), for the backend to draw.
+    DrawableRegistry<Renderer>& renderers() { return renderers_; }
+    /// Enabled particle effects.
+    DrawableRegistry<ParticleEffect>& particleEffects() { return particles_; }
+    /// Enabled liquid volumes.
+    DrawableRegistry<LiquidVolume>& liquidVolumes() { return liquids_; }
+
     /// Engine hook: brains re-apply their pose after every late update, then cameras render.
     void OnEndOfFrame() override;
 
@@ -83,6 +94,9 @@ private:
     std::vector<Handle<VirtualCamera>> rigs_;
     std::vector<Handle<CameraBrain>> brains_;
     std::vector<RenderTextureRef> temporaries_;
+    DrawableRegistry<Renderer> renderers_;
+    DrawableRegistry<ParticleEffect> particles_;
+    DrawableRegistry<LiquidVolume> liquids_;
     unsigned long long rigStamp_ = 0;
     bool renderEveryFrame_ = true;
 };

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/core/transform.h"
+#include "platform/render/render_pipeline.h"
 
 namespace platform {
 
@@ -54,6 +55,16 @@ bool Renderer::HasOwnMaterial(int slot) const {
 
 Bounds Renderer::bounds() const {
     return Bounds(transform().position(), glm::vec3(0.0f));
+}
+
+void Renderer::CollectDrawItems(DrawList&) const {}
+
+void Renderer::OnEnable() {
+    RenderPipeline::Of(engine()).renderers().Add(*this);
+}
+
+void Renderer::OnDisable() {
+    RenderPipeline::Of(engine()).renderers().Remove(*this);
 }
 
 }  // namespace platform

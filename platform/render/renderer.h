@@ -5,6 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/render/bounds.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/material.h"
 
 namespace platform {
@@ -45,6 +46,15 @@ public:
 
     /// World-space bounding box of what is drawn.
     virtual Bounds bounds() const;
+    /// Adds what this renderer draws this frame to `out` (nothing by default).
+    virtual void CollectDrawItems(DrawList& out) const;
+
+    /// Joins the render pipeline's renderers (subclasses that override it call it too).
+    void OnEnable() override;
+    /// Leaves the render pipeline's renderers.
+    void OnDisable() override;
+    /// Slot in the pipeline's registry (-1 when not in it); kept by the registry.
+    int registrySlot = -1;
 
 private:
     std::vector<MaterialRef> slots_;
