@@ -6,6 +6,7 @@
 namespace platform {
 
 void Mesh::SetVertices(std::span<const glm::vec3> vertices) {
+    ++version_;
     const bool resized = vertices.size() != vertices_.size();
     vertices_.assign(vertices.begin(), vertices.end());
     if (resized) {
@@ -25,6 +26,7 @@ void Mesh::SetVertices(std::span<const glm::vec3> vertices) {
 }
 
 void Mesh::SetNormals(std::span<const glm::vec3> normals) {
+    ++version_;
     if (!normals.empty() && normals.size() != vertices_.size()) {
         throw std::invalid_argument("Mesh normals must match the vertex count");
     }
@@ -32,6 +34,7 @@ void Mesh::SetNormals(std::span<const glm::vec3> normals) {
 }
 
 void Mesh::SetUV(std::span<const glm::vec2> uv) {
+    ++version_;
     if (!uv.empty() && uv.size() != vertices_.size()) {
         throw std::invalid_argument("Mesh texture coordinates must match the vertex count");
     }
@@ -48,6 +51,7 @@ void Mesh::SetTriangles(std::span<const std::uint32_t> triangles) {
         }
     }
     triangles_.assign(triangles.begin(), triangles.end());
+    ++version_;
 }
 
 void Mesh::RecalculateBounds() {
@@ -55,6 +59,7 @@ void Mesh::RecalculateBounds() {
 }
 
 void Mesh::RecalculateNormals() {
+    ++version_;
     normals_.assign(vertices_.size(), glm::vec3(0.0f));
     for (std::size_t t = 0; t + 2 < triangles_.size(); t += 3) {
         const std::uint32_t a = triangles_[t], b = triangles_[t + 1], c = triangles_[t + 2];
@@ -71,6 +76,7 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::Clear() {
+    ++version_;
     vertices_.clear();
     normals_.clear();
     uv_.clear();

@@ -67,6 +67,10 @@ public:
     /// Removes every vertex, normal, texture coordinate and triangle.
     void Clear();
 
+    /// Counts every change of vertices, normals, texture coordinates or triangles, so a GPU
+    /// copy knows when to upload again.
+    std::uint64_t version() const { return version_; }
+
     /// A deep copy of this mesh that can be rewritten without touching the original.
     MeshRef Copy() const;
 
@@ -95,6 +99,7 @@ private:
     std::vector<glm::vec2> uv_;
     std::vector<std::uint32_t> triangles_;
     Bounds bounds_;
+    std::uint64_t version_ = 0;
 };
 
 }  // namespace platform
