@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every test (plain and with sanitizers) and runs them.
+# The plain build also holds the GPU and window tests; they run under a virtual X server with
+# Mesa's software OpenGL, so no screen or graphics card is needed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -7,10 +9,13 @@ jobs=$(nproc)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+mkdir -p build/tests/artifacts
+LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --test-dir build --output-on-failure -j "$jobs"
+echo "screenshots of the window tests: build/tests/artifacts/"
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DRUNNER_SANITIZE=ON \
-  -DRUNNER_BENCH=OFF -DRUNNER_APP=OFF >/dev/null
+  -DRUNNER_BENCH=OFF -DRUNNER_APP=OFF -DRUNNER_WINDOW=OFF >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"

@@ -1,0 +1,60 @@
+#include "feedback/pop_up_manager.h"
+
+#include "platform/core/engine.h"
+#include "platform/ui/popup_spawner.h"
+
+namespace General {
+
+platform::Handle<PopUpManager>& PopUpManager::Slot() {
+    static platform::Handle<PopUpManager> slot;
+    return slot;
+}
+
+PopUpManager* PopUpManager::instance() {
+    PopUpManager* live = Slot().Get();
+    return live && !live->IsDestroying() ? live : nullptr;
+}
+
+void PopUpManager::OnCreate() {
+    // The newest manager wins; an older one stays in its scene but is no longer reached.
+    Slot() = this;
+}
+
+void PopUpManager::MoneyPopUp(const glm::vec3& spawnPos, float val) {
+    if (moneyFeedback) platform::PopupSpawner::SpawnNumber(*moneyFeedback, spawnPos, val);
+}
+
+void PopUpManager::BadPopUp(const glm::vec3& spawnPos, const std::string& text) {
+    if (badFeedback) platform::PopupSpawner::SpawnText(*badFeedback, spawnPos, text);
+}
+
+void PopUpManager::DoorPopUp(const glm::vec3& spawnPos, const std::string& text) {
+    if (doorFeedback) platform::PopupSpawner::SpawnText(*doorFeedback, spawnPos, text);
+}
+
+void PopUpManager::BonusWayPopUp(const glm::vec3& spawnPos) {
+    if (modelFinishFeedback) platform::PopupSpawner::Spawn(*modelFinishFeedback, spawnPos);
+}
+
+void PopUpManager::PositiveFeedback(const glm::vec3& spawnPos) {
+    ShowRandom(positiveFeedbackList, spawnPos);
+}
+
+void PopUpManager::NegativeFeedback(const glm::vec3& spawnPos) {
+    ShowRandom(negativeFeedbackList, spawnPos);
+}
+
+void PopUpManager::AddLevelPopUp(const glm::vec3&, const std::string&) {}
+
+void PopUpManager::IncomePopUp(const glm::vec3&, const std::string&) {}
+
+void PopUpManager::ShowRandom(const std::vector<platform::TemplateRef>& list,
+                              const glm::vec3& spawnPos) {
+    if (list.empty()) return;
+    const int index = engine().random().Range(0, static_cast<int>(list.size()));
+    if (const platform::TemplateRef& popup = list[static_cast<std::size_t>(index)]) {
+        platform::PopupSpawner::Spawn(*popup, spawnPos);
+    }
+}
+
+}  // namespace General
