@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <limits>
 #include <system_error>
 
@@ -177,8 +178,10 @@ PreferenceStore::LoadResult PreferenceStore::ReadTable() {
     // Our id and version but no usable table: the file was damaged or edited by hand.
     if (rc != SQLITE_OK) return LoadResult::Unreadable(sqlite3_errmsg(db_.get()));
     while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        // One bad value costs the player that value only, never the rest of the progress.
         if (!ReadRow(rows.get())) {
-            return LoadResult::Unreadable("bad row for key '" + ColumnText(rows.get(), 0) + "'");
+            log_->Warning("preferences at {}: dropped the unreadable value of key '{}'",
+                          path_.string(), ColumnText(rows.get(), 0));
         }
     }
     if (rc != SQLITE_DONE) return LoadResult::FromSqlite(rc, db_.get());
@@ -196,11 +199,15 @@ bool PreferenceStore::ReadRow(sqlite3_stmt* row) {
             return false;
         }
         values_[std::move(key)] = static_cast<int>(value);
-    } else if (kind == static_cast<int>(Kind::Float) && type == SQLITE_FLOAT) {
-        values_[std::move(key)] = static_cast<float>(sqlite3_column_double(row, 2));
-    } else if (kind == static_cast<int>(Kind::Float) && type == SQLITE_NULL) {
-        // SQLite stores a NaN as NULL; the kind column remembers it was a float.
-        values_[std::move(key)] = std::numeric_limits<float>::quiet_NaN();
+    } else if (kind == static_cast<int>(Kind::Float) &&
+               (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+        // Money or a score that is NaN or infinite would stick forever or buy everything;
+        // such a value (SQLite keeps a NaN as NULL) reads as missing.
+        const double value = sqlite3_column_double(row, 2);
+        if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+            return false;
+        }
+        values_[std::move(key)] = static_cast<float>(value);
     } else if (kind == static_cast<int>(Kind::String) && type == SQLITE_TEXT) {
         values_[std::move(key)] = ColumnText(row, 2);
     } else {
@@ -226,9 +233,20 @@ void PreferenceStore::Recover(const std::string& why) {
 void PreferenceStore::Put(std::string_view key, Value value) {
     auto it = values_.find(key);
     if (it == values_.end()) {
-        values_.emplace(std::string(key), std::move(value));
+        it = values_.emplace(std::string(key), std::move(value)).first;
     } else {
         it->second = std::move(value);
+    }
+    MarkChanged(it->first, /*deleted=*/false);
+}
+
+void PreferenceStore::MarkChanged(const std::string& key, bool deleted) {
+    if (deleted) {
+        changed_.erase(key);
+        deleted_.insert(key);
+    } else {
+        deleted_.erase(key);
+        changed_.insert(key);
     }
 }
 
@@ -263,11 +281,16 @@ bool PreferenceStore::HasKey(std::string_view key) const {
 
 void PreferenceStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
-    if (it != values_.end()) values_.erase(it);
+    if (it == values_.end()) return;
+    MarkChanged(it->first, /*deleted=*/true);
+    values_.erase(it);
 }
 
 void PreferenceStore::DeleteAll() {
     values_.clear();
+    changed_.clear();
+    deleted_.clear();
+    cleared_ = true;
 }
 
 bool PreferenceStore::Save() {
@@ -281,22 +304,34 @@ bool PreferenceStore::Save() {
 }
 
 bool PreferenceStore::WriteTable() {
+    // Only what changed since the last save is written, so a second game on the same folder
+    // cannot wipe keys this one never touched.
     sqlite3* db = db_.get();
-    if (sqlite3_exec(db, "BEGIN IMMEDIATE; DELETE FROM prefs", nullptr, nullptr, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    if (cleared_ && sqlite3_exec(db, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK) {
         return false;
     }
-    Statement insert;
-    if (Prepare(db, "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", insert) !=
-        SQLITE_OK) {
+    Statement remove, insert;
+    if (Prepare(db, "DELETE FROM prefs WHERE key = ?1", remove) != SQLITE_OK ||
+        Prepare(db, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)",
+                insert) != SQLITE_OK) {
         return false;
     }
-    for (const auto& [key, value] : values_) {
-        BindRow(insert.get(), key, value);
+    for (const std::string& key : deleted_) {
+        sqlite3_bind_text(remove.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (sqlite3_step(remove.get()) != SQLITE_DONE) return false;
+        sqlite3_reset(remove.get());
+    }
+    for (const std::string& key : changed_) {
+        BindRow(insert.get(), key, values_.find(key)->second);
         if (sqlite3_step(insert.get()) != SQLITE_DONE) return false;
         sqlite3_reset(insert.get());
     }
-    return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    changed_.clear();
+    deleted_.clear();
+    cleared_ = false;
+    return true;
 }
 
 void PreferenceStore::BindRow(sqlite3_stmt* insert, const std::string& key, const Value& value) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -18,7 +19,8 @@ namespace platform {
 /// The player's saved settings and progress: int, float and string values under string keys.
 ///
 /// Every Get and Set works on an in-memory table; only Save() touches the disk, and it writes
-/// the whole table in one SQLite transaction. A key read as the wrong type gives the caller's
+/// the keys set or deleted since the last save in one SQLite transaction (keys this store never
+/// touched keep what the file holds). A key read as the wrong type gives the caller's
 /// default. Not thread-safe: use it from the game thread.
 ///
 /// Crash safety. The file uses SQLite's rollback journal (journal_mode=DELETE) with
@@ -31,7 +33,9 @@ namespace platform {
 /// file, which is what gets moved aside when it is damaged. Saves are rare (between runs),
 /// so the extra syncs cost nothing the player notices.
 ///
-/// Damage. A file that cannot be read (not a database, corrupt pages, another program's
+/// Damage. A row that cannot be read (an unknown kind, a value of the wrong type, an int out
+/// of range, a float that is NaN or infinite) is dropped with a warning and the rest is kept.
+/// A file that cannot be read (not a database, corrupt pages, another program's
 /// tables, a schema version we do not know) is renamed to "<path>.corrupt-<n>", reported once as a
 /// warning, and replaced by an empty store, so the game starts instead of crashing. Errors that say
 /// nothing about the file's contents (no permission, missing folder, locked by another process)
@@ -70,8 +74,9 @@ public:
     /// Removes every key.
     void DeleteAll();
 
-    /// Writes the whole table to disk atomically; false when it could not (the reason is in
-    /// the log). An in-memory store always succeeds.
+    /// Writes every change since the last save to disk atomically; false when it could not
+    /// (the reason is in the log; the changes are kept for the next try). An in-memory store
+    /// always succeeds.
     bool Save();
 
     /// True when the store has a file behind it that Save() writes to.
@@ -105,8 +110,13 @@ private:
         return it == values_.end() ? nullptr : std::get_if<T>(&it->second);
     }
     void Put(std::string_view key, Value value);
+    void MarkChanged(const std::string& key, bool deleted);
 
     std::map<std::string, Value, std::less<>> values_;
+    // What Save() has to write: keys set, keys deleted, and whether everything was deleted.
+    std::set<std::string, std::less<>> changed_;
+    std::set<std::string, std::less<>> deleted_;
+    bool cleared_ = false;
     std::filesystem::path path_;
     std::unique_ptr<sqlite3, DbCloser> db_;
     Log* log_ = nullptr;

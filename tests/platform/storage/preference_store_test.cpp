@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <bit>
 #include <cmath>
@@ -103,8 +104,6 @@ TEST_F(PreferenceStoreFile, EveryValueSurvivesSaveAndReopen) {
         store.SetInt("max", std::numeric_limits<int>::max());
         store.SetFloat("tiny", std::numeric_limits<float>::denorm_min());
         store.SetFloat("third", 1.0f / 3.0f);
-        store.SetFloat("inf", -std::numeric_limits<float>::infinity());
-        store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
         store.SetString(awkwardKey, "Ünïcødé ✓");
         store.SetString(withNul, withNul);
         store.SetString("", "empty key");
@@ -115,8 +114,6 @@ TEST_F(PreferenceStoreFile, EveryValueSurvivesSaveAndReopen) {
     EXPECT_EQ(store.GetInt("max"), std::numeric_limits<int>::max());
     EXPECT_EQ(store.GetFloat("tiny"), std::numeric_limits<float>::denorm_min());
     EXPECT_EQ(store.GetFloat("third"), 1.0f / 3.0f);
-    EXPECT_EQ(store.GetFloat("inf"), -std::numeric_limits<float>::infinity());
-    EXPECT_TRUE(std::isnan(store.GetFloat("nan")));
     EXPECT_EQ(store.GetString(awkwardKey), "Ünïcødé ✓");
     EXPECT_EQ(store.GetString(withNul), withNul);
     EXPECT_EQ(store.GetString(""), "empty key");
@@ -138,6 +135,57 @@ TEST_F(PreferenceStoreFile, DiskHoldsExactlyTheLastSavedTable) {
     EXPECT_EQ(store.GetInt("kept"), 10);
     EXPECT_FALSE(store.HasKey("deleted"));
     EXPECT_FALSE(store.HasKey("unsaved"));
+}
+
+// Writes raw rows behind the store's back, as a hand edit or another version of the game would.
+void InsertRaw(const std::filesystem::path& path, const std::string& values) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    const std::string sql = "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES " + values;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+TEST_F(PreferenceStoreFile, UnreadableRowsAreDroppedOneByOneAndTheRestIsKept) {
+    {
+        PreferenceStore store = Reopen();
+        store.SetInt("CURRENT_LEVEL", 7);
+        store.SetFloat("money", 120.5f);
+        ASSERT_TRUE(store.Save());
+    }
+    InsertRaw(path_,
+              "('future', 9, 1), ('typo', 0, 'seven'), ('big', 0, 99999999999), "
+              "('nan', 1, NULL), ('inf', 1, 1e999), ('huge', 1, 1e300)");
+    PreferenceStore store = Reopen();
+    EXPECT_EQ(store.GetInt("CURRENT_LEVEL"), 7);
+    EXPECT_EQ(store.GetFloat("money"), 120.5f);
+    for (const char* key : {"future", "typo", "big", "nan", "inf", "huge"}) {
+        EXPECT_FALSE(store.HasKey(key)) << key;
+        EXPECT_TRUE(log_.ContainsWarning(std::string("'") + key + "'")) << key;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "prefs.db.corrupt-1"));
+}
+
+TEST_F(PreferenceStoreFile, ASaveWritesOnlyWhatChangedSoTwoGamesDoNotEraseEachOther) {
+    PreferenceStore first = Reopen();
+    PreferenceStore second = Reopen();
+    first.SetInt("CURRENT_LEVEL", 4);
+    ASSERT_TRUE(first.Save());
+    second.SetFloat("money", 50.0f);
+    ASSERT_TRUE(second.Save());
+    second.DeleteKey("money");
+    ASSERT_TRUE(second.Save());
+
+    PreferenceStore reopened = Reopen();
+    EXPECT_EQ(reopened.GetInt("CURRENT_LEVEL"), 4) << "the other game's save wiped this key";
+    EXPECT_FALSE(reopened.HasKey("money"));
+
+    reopened.DeleteAll();
+    reopened.SetInt("fresh", 1);
+    ASSERT_TRUE(reopened.Save());
+    PreferenceStore afterReset = Reopen();
+    EXPECT_FALSE(afterReset.HasKey("CURRENT_LEVEL"));
+    EXPECT_EQ(afterReset.GetInt("fresh"), 1);
 }
 
 TEST_F(PreferenceStoreFile, UnavailableFileIsLeftAloneAndTheGameRunsInMemory) {
