@@ -19,6 +19,11 @@ const std::vector<std::string> kGateTypes{"WealthShooterGate", "NonWealthShooter
 const std::vector<std::string> kGateProperties{"FireRate", "FireRange"};
 const std::vector<std::string> kSceneryKinds{"tree", "rock", "band"};
 constexpr Range kPositive{0.0, 1e6};
+// Limits of one level: far above what a designer places, far below what would exhaust a phone.
+constexpr std::size_t kMaxLevelObjects = 500;
+constexpr std::size_t kMaxStageTargets = 64;
+constexpr std::size_t kMaxCreatorTubes = 8;
+constexpr std::size_t kMaxCurveKeys = 64;
 constexpr Range kAny{-1e6, 1e6};
 
 // Calls `fn(reader)` for every object of an array field.
@@ -233,10 +238,11 @@ GateData ReadGate(ObjectReader& r) {
 CollectablesData ReadCollectables(ObjectReader& r) {
     CollectablesData d;
     d.money = r.Enum("item", {"star", "money"}) == 1;
-    if (const json* keys = r.Array("curve", 1)) {
+    if (const json* keys = r.Array("curve", 1, kMaxCurveKeys)) {
         for (std::size_t i = 0; i < keys->size(); ++i) {
             const json& k = (*keys)[i];
-            if (k.is_array() && k.size() == 2 && k[0].is_number() && k[1].is_number()) {
+            if (k.is_array() && k.size() == 2 && k[0].is_number() && k[1].is_number() &&
+                std::fabs(k[0].get<double>()) <= 1e6 && std::fabs(k[1].get<double>()) <= 1e6) {
                 d.curve.emplace_back(k[0].get<float>(), k[1].get<float>());
             } else {
                 r.errors().Add(r.file(), r.PathOf("curve", i), "expected a key: [time, height]");
@@ -279,10 +285,10 @@ StageTargetData ReadTarget(ObjectReader& r, float stageX) {
 
 StageData ReadStage(ObjectReader& r, float stageX) {
     StageData d;
-    ForEachObject(r, r.Array("targets", 1), "targets", [&](ObjectReader& item, std::size_t) {
-        d.targets.push_back(ReadTarget(item, stageX));
-    });
-    if (const json* tubes = r.Array("tubes", 1)) {
+    ForEachObject(
+        r, r.Array("targets", 1, kMaxStageTargets), "targets",
+        [&](ObjectReader& item, std::size_t) { d.targets.push_back(ReadTarget(item, stageX)); });
+    if (const json* tubes = r.Array("tubes", 1, kMaxCreatorTubes)) {
         for (std::size_t i = 0; i < tubes->size(); ++i) {
             const json& t = (*tubes)[i];
             auto it = t.is_string()
@@ -302,7 +308,8 @@ StageData ReadStage(ObjectReader& r, float stageX) {
 
 RunoutData ReadRunout(ObjectReader& r) {
     RunoutData d;
-    d.roadCount = r.Int("roadCount", {0.0, 200.0});
+    // A run-out without roads could never end the level.
+    d.roadCount = r.Int("roadCount", {1.0, 200.0});
     d.healthStep = r.Int("healthStep", {0.0, 1000.0});
     return d;
 }
@@ -361,12 +368,13 @@ LevelLayout ReadLayout(const json& doc, const std::string& file, ContentErrors& 
         layout.trackHalfWidth = t.Number("halfWidth", layout.trackHalfWidth, {1.0, 20.0});
         layout.trackColor = t.Color("color", layout.trackColor);
     }
-    ForEachObject(root, root.Array("objects", 1), "objects", [&](ObjectReader& item, std::size_t) {
-        PlacedObject o;
-        ReadPlaced(item, o);
-        layout.objects.push_back(std::move(o));
-    });
-    ForEachObject(root, root.OptionalArray("scenery"), "scenery",
+    ForEachObject(root, root.Array("objects", 1, kMaxLevelObjects), "objects",
+                  [&](ObjectReader& item, std::size_t) {
+                      PlacedObject o;
+                      ReadPlaced(item, o);
+                      layout.objects.push_back(std::move(o));
+                  });
+    ForEachObject(root, root.OptionalArray("scenery", kMaxLevelObjects), "scenery",
                   [&](ObjectReader& item, std::size_t) {
                       SceneryData s;
                       s.kind = kSceneryKinds[item.Enum("kind", kSceneryKinds)];
@@ -391,6 +399,14 @@ void CheckLayout(const LevelLayout& layout, ContentErrors& errors) {
             lastZ = std::max(lastZ, o.placement.position.z);
         }
         if (std::holds_alternative<StageData>(o.data)) ++stages;
+    }
+    for (std::size_t i = 0; i < layout.objects.size(); ++i) {
+        const glm::vec3 p = layout.objects[i].placement.position;
+        if (p.z < 0.0f || p.z > layout.trackLength || std::fabs(p.x) > layout.trackHalfWidth) {
+            errors.Add(layout.file, "/objects/" + std::to_string(i) + "/position",
+                       "outside the track (0 to " + std::to_string(int(layout.trackLength)) +
+                           " along it, within its half width across)");
+        }
     }
     if (runouts != 1) errors.Add(layout.file, "/objects", "expected exactly one runout");
     if (stages > 1) errors.Add(layout.file, "/objects", "at most one stage fits a level");

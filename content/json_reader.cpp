@@ -30,6 +30,32 @@ std::string ParseReason(const std::string& what) {
     return colon == std::string::npos ? what : what.substr(colon + 2);
 }
 
+// Offset of the first bracket nested deeper than kMaxJsonDepth, or npos. Content files are a
+// few levels deep; a file nested thousands deep is refused before the parser recurses on it.
+std::size_t TooDeepAt(std::string_view text) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') inString = true;
+        if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return i;
+        }
+        if (c == ']' || c == '}') --depth;
+    }
+    return std::string_view::npos;
+}
+
 std::string Show(double v) {
     std::ostringstream out;
     out << v;
@@ -40,19 +66,29 @@ std::string Show(double v) {
 
 std::optional<nlohmann::json> ParseJsonText(std::string_view text, const std::string& name,
                                             ContentErrors& errors) {
+    if (const std::size_t at = TooDeepAt(text); at != std::string_view::npos) {
+        errors.Add(
+            name, LineColumn(text, at + 1),
+            "malformed JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        return std::nullopt;
+    }
     try {
         return nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& e) {
         errors.Add(name, LineColumn(text, e.byte), "malformed JSON: " + ParseReason(e.what()));
+    } catch (const nlohmann::json::exception& e) {
+        // A number past the double range and the like: the parser gives no position.
+        errors.Add(name, "", "malformed JSON: " + ParseReason(e.what()));
     }
     return std::nullopt;
 }
 
 std::optional<nlohmann::json> ParseJsonFile(const std::string& path, const std::string& name,
                                             ContentErrors& errors) {
-    const auto bytes = platform::files::ReadAllBytes(path);
+    std::string why;
+    const auto bytes = platform::files::ReadRegularFile(path, kMaxContentFileBytes, why);
     if (!bytes) {
-        errors.Add(name, "", "cannot open file " + path);
+        errors.Add(name, "", "cannot read file " + path + ": " + why);
         return std::nullopt;
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
@@ -155,8 +191,9 @@ int ObjectReader::Int(std::string_view key, Range range) {
         Fail(key, "expected a whole number");
         return 0;
     }
-    const long long i = v->get<long long>();
-    return CheckRange(key, static_cast<double>(i), range) ? static_cast<int>(i) : 0;
+    // Range-checked as a double first: a huge unsigned number must not wrap into range.
+    const double d = v->get<double>();
+    return CheckRange(key, d, range) ? static_cast<int>(v->get<long long>()) : 0;
 }
 
 int ObjectReader::Int(std::string_view key, int fallback, Range range) {
@@ -190,6 +227,10 @@ std::string ObjectReader::String(std::string_view key) {
     if (!v) return {};
     if (!v->is_string()) {
         Fail(key, "expected a string");
+        return {};
+    }
+    if (v->get_ref<const std::string&>().size() > kMaxStringLength) {
+        Fail(key, "longer than " + std::to_string(kMaxStringLength) + " characters");
         return {};
     }
     return v->get<std::string>();
@@ -226,7 +267,13 @@ glm::vec3 ObjectReader::Vec3(std::string_view key) {
         Fail(key, "expected a list of three numbers");
         return glm::vec3(0.0f);
     }
-    return {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
+    glm::vec3 out(0.0f);
+    for (int i = 0; i < 3; ++i) {
+        const double d = (*v)[static_cast<std::size_t>(i)].get<double>();
+        if (!CheckRange(key, d, {-1e6, 1e6})) return glm::vec3(0.0f);
+        out[i] = static_cast<float>(d);
+    }
+    return out;
 }
 
 glm::vec3 ObjectReader::Vec3(std::string_view key, glm::vec3 fallback) {
@@ -251,7 +298,8 @@ glm::vec4 ObjectReader::Color(std::string_view key, glm::vec4 fallback) {
     return {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(), (*v)[3].get<float>()};
 }
 
-const nlohmann::json* ObjectReader::Array(std::string_view key, std::size_t minSize) {
+const nlohmann::json* ObjectReader::Array(std::string_view key, std::size_t minSize,
+                                          std::size_t maxSize) {
     const nlohmann::json* v = Field(key, true);
     if (!v) return nullptr;
     if (!v->is_array()) {
@@ -263,15 +311,19 @@ const nlohmann::json* ObjectReader::Array(std::string_view key, std::size_t minS
                                : "expected at least " + std::to_string(minSize) + " items");
         return nullptr;
     }
+    if (v->size() > maxSize) {
+        Fail(key, "more than " + std::to_string(maxSize) + " items");
+        return nullptr;
+    }
     return v;
 }
 
-const nlohmann::json* ObjectReader::OptionalArray(std::string_view key) {
+const nlohmann::json* ObjectReader::OptionalArray(std::string_view key, std::size_t maxSize) {
     if (!Has(key)) {
         read_.emplace(key);
         return nullptr;
     }
-    return Array(key);
+    return Array(key, 0, maxSize);
 }
 
 const nlohmann::json* ObjectReader::Object(std::string_view key) {

@@ -12,8 +12,19 @@
 
 namespace content {
 
-/// Reads a whole file and parses it as JSON; a missing file or malformed JSON is recorded with
-/// the file name (and the line and column of the fault) and gives nothing.
+/// Largest content file read, in bytes: a level or the tuning is a few kilobytes.
+inline constexpr std::size_t kMaxContentFileBytes = 16u << 20;
+/// Deepest nesting of arrays and objects a content file may have.
+inline constexpr int kMaxJsonDepth = 64;
+/// Longest string a content field may hold.
+inline constexpr std::size_t kMaxStringLength = 256;
+/// Most items a content list may hold unless its field says otherwise.
+inline constexpr std::size_t kMaxListItems = 2000;
+
+/// Reads a whole file and parses it as JSON; a missing file, anything but a regular file of at
+/// most kMaxContentFileBytes, or malformed JSON (also a number past the double range or nesting
+/// past kMaxJsonDepth) is recorded with the file name (and the line and column of the fault)
+/// and gives nothing. Never throws.
 std::optional<nlohmann::json> ParseJsonFile(const std::string& path, const std::string& name,
                                             ContentErrors& errors);
 
@@ -59,22 +70,23 @@ public:
     bool Bool(std::string_view key);
     /// An optional truth value.
     bool Bool(std::string_view key, bool fallback);
-    /// A required string.
+    /// A required string of at most kMaxStringLength bytes.
     std::string String(std::string_view key);
     /// An optional string.
     std::string String(std::string_view key, std::string fallback);
     /// A required name out of `names`; gives its position in the list.
     int Enum(std::string_view key, const std::vector<std::string>& names);
-    /// A required list of three numbers.
+    /// A required list of three numbers, each within [-1e6, 1e6].
     glm::vec3 Vec3(std::string_view key);
     /// An optional list of three numbers.
     glm::vec3 Vec3(std::string_view key, glm::vec3 fallback);
     /// An optional RGBA colour as a list of four numbers in [0, 1].
     glm::vec4 Color(std::string_view key, glm::vec4 fallback);
-    /// A required array (nullptr when missing or not an array); `minSize` items at least.
-    const nlohmann::json* Array(std::string_view key, std::size_t minSize = 0);
-    /// An optional array (nullptr when absent).
-    const nlohmann::json* OptionalArray(std::string_view key);
+    /// A required array (nullptr when missing or not an array) of `minSize` to `maxSize` items.
+    const nlohmann::json* Array(std::string_view key, std::size_t minSize = 0,
+                                std::size_t maxSize = kMaxListItems);
+    /// An optional array (nullptr when absent) of at most `maxSize` items.
+    const nlohmann::json* OptionalArray(std::string_view key, std::size_t maxSize = kMaxListItems);
     /// A required object node (nullptr when missing or not an object).
     const nlohmann::json* Object(std::string_view key);
     /// An optional object node (nullptr when absent).

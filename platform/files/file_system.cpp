@@ -1,13 +1,12 @@
 #include "platform/files/file_system.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace platform::files {
@@ -25,6 +24,34 @@ bool WriteFully(int fd, std::span<const std::uint8_t> bytes) {
         done += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// Reads a descriptor that must be a regular file of at most `maxBytes`.
+std::optional<std::vector<std::uint8_t>> ReadOpenFile(int fd, std::size_t maxBytes,
+                                                      std::string& error) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? "is a folder, not a file" : "is not a regular file";
+        return std::nullopt;
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+        error = "is larger than " + std::to_string(maxBytes) + " bytes";
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = std::error_code(errno, std::generic_category()).message();
+            return std::nullopt;
+        }
+        if (n == 0) break;  // the file shrank while we read it
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    return bytes;
 }
 
 }  // namespace
@@ -61,12 +88,21 @@ bool WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes)
 }
 
 std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+    std::string ignored;
+    return ReadRegularFile(path, static_cast<std::size_t>(-1) / 2, ignored);
+}
+
+std::optional<std::vector<std::uint8_t>> ReadRegularFile(const std::string& path,
+                                                         std::size_t maxBytes, std::string& error) {
+    // Non-blocking, so a pipe in place of a file is refused instead of waiting for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::error_code(errno, std::generic_category()).message();
+        return std::nullopt;
+    }
+    std::optional<std::vector<std::uint8_t>> result = ReadOpenFile(fd, maxBytes, error);
+    ::close(fd);
+    return result;
 }
 
 }  // namespace platform::files
