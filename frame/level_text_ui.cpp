@@ -1,6 +1,7 @@
 #include "frame/level_text_ui.h"
 
 #include "economy/number_format.h"
+#include "frame/level_counter.h"
 #include "frame/save_system.h"
 #include "platform/ui/text.h"
 
@@ -10,9 +11,9 @@ void LevelTextUI::OnCreate() {
     const auto* save = Save::SaveSystem::Instance();
     currentLevel = save ? save->currentLevel : 1;
     Fill(currentLevelTexts, true, currentLevel);
-    Fill(nextLevelTexts, true, currentLevel + 1);
+    Fill(nextLevelTexts, true, Save::LevelCounter::Next(currentLevel));
     Fill(currentLevelNumberOnlyTexts, false, currentLevel);
-    Fill(nextLevelNumberOnlyTexts, false, currentLevel + 1);
+    Fill(nextLevelNumberOnlyTexts, false, Save::LevelCounter::Next(currentLevel));
 }
 
 void LevelTextUI::Fill(const std::vector<platform::Handle<platform::Text>>& texts, bool withPrefix,

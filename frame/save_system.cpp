@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frame/game_flow_actions.h"
+#include "frame/level_counter.h"
 #include "frame/player_pref_constants.h"
 #include "platform/core/engine.h"
 #include "platform/storage/preference_store.h"
@@ -31,9 +32,11 @@ void SaveSystem::OnCreate() {
     currentLevelsForEachGameType.clear();
     for (int type = 0; type < Managers::LevelTypeCount; ++type) {
         const auto key = GameTypeKey(static_cast<Managers::LevelType>(type));
-        currentLevelsForEachGameType.push_back(prefs.GetInt(key, DefaultCounter));
+        currentLevelsForEachGameType.push_back(
+            LevelCounter::Read(prefs.GetInt(key, DefaultCounter)));
     }
-    currentLevel = prefs.GetInt(PlayerPrefConstants::CURRENT_LEVEL_KEY, DefaultCounter);
+    currentLevel =
+        LevelCounter::Read(prefs.GetInt(PlayerPrefConstants::CURRENT_LEVEL_KEY, DefaultCounter));
 }
 
 void SaveSystem::OnEnable() {
@@ -49,7 +52,7 @@ void SaveSystem::OnDisable() {
 }
 
 void SaveSystem::LevelCompleted(Managers::LevelType levelType) {
-    currentLevel += 1;
+    currentLevel = LevelCounter::Next(currentLevel);
     levelCountIncreased = true;
     auto& prefs = engine().prefs();
     // The in-memory per-kind list keeps the value it was loaded with until the next scene.
@@ -57,7 +60,7 @@ void SaveSystem::LevelCompleted(Managers::LevelType levelType) {
     const int loaded = index < currentLevelsForEachGameType.size()
                            ? currentLevelsForEachGameType[index]
                            : prefs.GetInt(GameTypeKey(levelType), DefaultCounter);
-    prefs.SetInt(GameTypeKey(levelType), loaded + 1);
+    prefs.SetInt(GameTypeKey(levelType), LevelCounter::Next(loaded));
     prefs.SetInt(PlayerPrefConstants::CURRENT_LEVEL_KEY, currentLevel);
     prefs.Save();
 }

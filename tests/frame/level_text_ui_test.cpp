@@ -59,5 +59,13 @@ TEST_F(LevelTextUITest, LargeNumbersAreWrittenWithoutGrouping) {
     EXPECT_EQ(Texts()[3], "1234568");
 }
 
+TEST_F(LevelTextUITest, TheLargestCounterShowsItselfAsTheNextLevelInsteadOfOverflowing) {
+    prefs().SetInt("CURRENT_LEVEL", 2147483647);
+    MakeHubAndSave();
+    MakeTexts();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Level 2147483647", "Level 2147483647",
+                                                 "2147483647", "2147483647"}));
+}
+
 }  // namespace
 }  // namespace frame_testing

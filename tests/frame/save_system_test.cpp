@@ -1,6 +1,8 @@
 // Loading, advancing and resetting the stored level counters.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "frame_fixture.h"
 
 namespace frame_testing {
@@ -54,6 +56,19 @@ TEST_F(SaveSystemTest, CompletionAdvancesTheGlobalAndTheCompletedKindOnDisk) {
 
         scene().Unload();
     }
+}
+
+TEST_F(SaveSystemTest, CountersStayWithinOneAndTheLargestIntWhenReadAndAdvanced) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    Store(kMax, kMax, -5, 0);
+    auto& save = MakeHubAndSave();
+    EXPECT_EQ(save.currentLevelsForEachGameType, (std::vector<int>{kMax, 1, 1}))
+        << "a counter below 1 reads as the first level";
+    Reusable::Actions::GameFlowActions::Instance()->LevelCompleted(Reusable::Managers::LevelType_1);
+    EXPECT_EQ(save.currentLevel, kMax) << "a win must not wrap the counter to a negative level";
+    auto disk = Reopen();
+    EXPECT_EQ(disk.GetInt("CURRENT_LEVEL", -1), kMax);
+    EXPECT_EQ(disk.GetInt("GAME_TYPE_0", -1), kMax);
 }
 
 TEST_F(SaveSystemTest, SecondCompletionInOneSceneStoresFromTheLoadedKindCounter) {
