@@ -1,4 +1,4 @@
-#include "content/headless_game.h"
+#include "app/headless_game.h"
 
 #include <fmt/format.h>
 
@@ -8,7 +8,7 @@
 #include <ostream>
 #include <unordered_map>
 
-#include "content/content_loader.h"
+#include "app/game_setup.h"
 #include "economy/save_data.h"
 #include "endgame/high_score_manager.h"
 #include "frame/level_manager.h"
@@ -24,7 +24,7 @@
 #include "stage/creator_tube_controller.h"
 #include "stage/fire_head_controller.h"
 
-namespace content {
+namespace app {
 
 namespace {
 
@@ -36,16 +36,6 @@ constexpr float kSettleSeconds = 2.5f;
 
 double Round(double v, double step = 1000.0) {
     return std::round(v * step) / step;
-}
-
-platform::Engine& NewEngine(std::unique_ptr<platform::Engine>& slot, const RunnerOptions& o) {
-    platform::EngineOptions options;
-    options.seed = o.seed;
-    options.developerMode = o.developer;
-    options.dataPath = o.dataDir;
-    slot = std::make_unique<platform::Engine>(options);
-    slot->input().SetScreenSize({1080.0f, 1920.0f});
-    return *slot;
 }
 
 }  // namespace
@@ -107,34 +97,21 @@ void HeadlessGame::Tracker::Sample(platform::Engine& engine) {
     if (head) lbsPoured = std::max(lbsPoured, head->currentLbs);
 }
 
-HeadlessGame::HeadlessGame(std::shared_ptr<const GameContent> content, const RunnerOptions& options)
-    : scenes_(std::make_shared<LevelSceneContent>(PrepareLevelScenes(std::move(content)))),
+HeadlessGame::HeadlessGame(std::shared_ptr<const content::GameContent> content,
+                           const RunnerOptions& options)
+    : scenes_(std::make_shared<content::LevelSceneContent>(
+          content::PrepareLevelScenes(std::move(content)))),
       options_(options),
+      engine_(MakeGameEngine(options_, scenes_)),
       bot_(options.bot, options.seed) {
-    platform::Engine& engine = NewEngine(engine_, options_);
-    RegisterLevelScenes(engine, scenes_);
-    if (options_.level > 0) {
-        engine.prefs().SetInt(Prefs::CURRENT_LEVEL_KEY, options_.level);
-        engine.prefs().SetInt(std::string(Prefs::GAME_TYPE_KEY) + "0", options_.level);
-    }
+    // A phone's portrait screen in full HD: the bot's finger positions are laid out for it.
+    engine_->input().SetScreenSize({1080.0f, 1920.0f});
 }
 
 HeadlessGame::~HeadlessGame() = default;
 
-// The scene the level loader would pick for the stored counter.
-void HeadlessGame::LoadFirstScene() {
-    const Tuning& t = scenes_->content->tuning;
-    std::vector<std::string> active;
-    for (std::size_t i = 0; i < t.sceneNames.size(); ++i) {
-        if (t.sceneActiveStatus[i]) active.push_back(t.sceneNames[i]);
-    }
-    const int counter = engine_->prefs().GetInt(Prefs::CURRENT_LEVEL_KEY, 1);
-    const int count = static_cast<int>(active.size());
-    engine_->LoadScene(active[static_cast<std::size_t>(((counter % count) + count) % count)]);
-}
-
 LevelReport HeadlessGame::PlayLevel(bool shop) {
-    if (engine_->activeSceneIndex() < 0) LoadFirstScene();
+    if (engine_->activeSceneIndex() < 0) LoadFirstScene(*engine_, *scenes_);
     LevelReport report;
     if (auto* save = Reusable::Save::SaveSystem::Instance())
         report.levelNumber = save->currentLevel;
@@ -282,4 +259,4 @@ std::string LevelReport::ToJson(bool timing) const {
     return j.dump();
 }
 
-}  // namespace content
+}  // namespace app

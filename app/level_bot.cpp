@@ -1,4 +1,4 @@
-#include "content/level_bot.h"
+#include "app/level_bot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,14 +28,27 @@
 #include "stage/creator_tube_controller.h"
 #include "stage/fire_head_controller.h"
 
-namespace content {
+namespace app {
 
 namespace {
 
+// The finger's distances are laid out for a full-HD portrait screen and scale with the screen
+// (the window's may be any size; at full HD every figure stays exactly as written).
+constexpr glm::vec2 kLayoutScreen{1080.0f, 1920.0f};
 // Where the finger rests: upper middle of a portrait screen, clear of every button.
 constexpr float kRestY = 1300.0f;
 // Fastest a finger moves, in pixels per frame.
 constexpr float kMaxFingerStep = 45.0f;
+// How close to a screen edge the finger comes before it lifts to grip again.
+constexpr float kEdge = 10.0f;
+
+glm::vec2 LayoutScale(const platform::Input& input) {
+    return input.screenSize() / kLayoutScreen;
+}
+
+glm::vec2 RestPoint(const platform::Input& input) {
+    return {0.5f * input.screenSize().x, kRestY * LayoutScale(input).y};
+}
 // How far ahead the greedy bot looks, in world units.
 constexpr float kLookAhead = 26.0f;
 constexpr float kLaneMin = -2.4f, kLaneMax = 2.4f;
@@ -291,7 +304,7 @@ void LevelBot::BeforeFrame(platform::Engine& engine) {
 }
 
 void LevelBot::Start(platform::Engine& engine) {
-    finger_ = {540.0f, kRestY};
+    finger_ = RestPoint(engine.input());
     engine.input().FeedPointerMove(finger_);
     engine.input().FeedPointerDown(finger_);
     held_ = true;
@@ -342,11 +355,19 @@ bool LevelBot::Shop(platform::Engine& engine) {
     return false;
 }
 
-bool LevelBot::PressNextLevel(platform::Engine& engine) {
+bool LevelBot::PressNamed(platform::Engine& engine, const char* name) {
     if (releasePending_) return false;
-    platform::SceneObject* next = engine.scene().Find(kNextButtonName);
-    auto* button = next ? next->GetComponent<platform::Button>() : nullptr;
+    platform::SceneObject* object = engine.scene().Find(name);
+    auto* button = object ? object->GetComponent<platform::Button>() : nullptr;
     return button && PressButton(engine, *button);
+}
+
+bool LevelBot::PressNextLevel(platform::Engine& engine) {
+    return PressNamed(engine, content::kNextButtonName);
+}
+
+bool LevelBot::PressRetry(platform::Engine& engine) {
+    return PressNamed(engine, content::kRetryButtonName);
 }
 
 float LevelBot::RandomTarget() {
@@ -397,7 +418,8 @@ void LevelBot::Steer(platform::Engine& engine) {
     const float gain =
         worldPerPixel * config->playerSensitivity * movement->StageDragSensMultiply();
     if (std::abs(gain) < 1e-6f) return;
-    MoveFinger(engine, std::clamp((target - at.x) / gain, -kMaxFingerStep, kMaxFingerStep));
+    const float step = kMaxFingerStep * LayoutScale(engine.input()).x;
+    MoveFinger(engine, std::clamp((target - at.x) / gain, -step, step));
 }
 
 // Moves the held finger; at a screen edge it lifts and comes down again in the middle, as a
@@ -406,7 +428,7 @@ void LevelBot::MoveFinger(platform::Engine& engine, float pixels) {
     platform::Input& input = engine.input();
     if (!held_) {
         if (--regripFrames_ > 0) return;
-        finger_ = {540.0f, kRestY};
+        finger_ = RestPoint(input);
         input.FeedPointerMove(finger_);
         input.FeedPointerDown(finger_);
         held_ = true;
@@ -414,7 +436,8 @@ void LevelBot::MoveFinger(platform::Engine& engine, float pixels) {
     }
     const float width = input.screenSize().x;
     const float x = finger_.x + pixels;
-    if (x < 10.0f || x > width - 10.0f) {
+    const float edge = kEdge * LayoutScale(input).x;
+    if (x < edge || x > width - edge) {
         input.FeedPointerUp(finger_);
         held_ = false;
         regripFrames_ = 2;
@@ -425,4 +448,4 @@ void LevelBot::MoveFinger(platform::Engine& engine, float pixels) {
     input.FeedPointerMove(finger_);
 }
 
-}  // namespace content
+}  // namespace app

@@ -9,7 +9,7 @@ class Engine;
 class Button;
 }  // namespace platform
 
-namespace content {
+namespace app {
 
 /// How the bot steers.
 enum class BotStyle {
@@ -40,6 +40,8 @@ public:
     void BeforeFrame(platform::Engine& engine);
     /// Presses the win canvas's next-level button once it can be pressed; true when pressed.
     bool PressNextLevel(platform::Engine& engine);
+    /// Presses the failed canvas's retry button once it can be pressed; true when pressed.
+    bool PressRetry(platform::Engine& engine);
     /// Upgrades bought in this scene so far: presses that raised an upgrade level (a refused
     /// press does not count).
     int purchases() const { return purchases_; }
@@ -49,6 +51,7 @@ private:
     bool Shop(platform::Engine& engine);
     void SettlePurchase();
     bool PressButton(platform::Engine& engine, platform::Button& button);
+    bool PressNamed(platform::Engine& engine, const char* name);
     void Start(platform::Engine& engine);
     void Steer(platform::Engine& engine);
     float TargetX(platform::Engine& engine, float crowdX, float crowdZ);
@@ -73,4 +76,4 @@ private:
     glm::vec2 finger_{540.0f, 1300.0f};
 };
 
-}  // namespace content
+}  // namespace app

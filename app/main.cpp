@@ -1,11 +1,18 @@
-// The game executable: for now the headless game with a bot (see --help).
+// The game executable: the window front-end by default, the headless one with --headless.
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "content/headless_game.h"
+#include "app/runner_cli.h"
+#ifdef RUNNER_HAS_WINDOW
+#include "app/window_game.h"
+#endif
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return content::RunnerMain(args, std::cout, std::cerr);
+    app::FrontEnd window;
+#ifdef RUNNER_HAS_WINDOW
+    window = app::RunWindowGame;
+#endif
+    return app::RunnerMain(args, std::cout, std::cerr, window);
 }

@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include "app/headless_game.h"
 #include "content/content_loader.h"
-#include "content/headless_game.h"
 
 namespace {
 
@@ -18,10 +18,10 @@ void BM_FullLevel(benchmark::State& state) {
     const auto shared = std::make_shared<const content::GameContent>(std::move(*loaded));
     double simulated = 0.0;
     for (auto _ : state) {
-        content::RunnerOptions options;
+        app::RunnerOptions options;
         options.level = static_cast<int>(state.range(0));
-        content::HeadlessGame game(shared, options);
-        const content::LevelReport report = game.PlayLevel(false);
+        app::HeadlessGame game(shared, options);
+        const app::LevelReport report = game.PlayLevel(false);
         simulated += report.simulatedSeconds;
         benchmark::DoNotOptimize(report.stateHash);
     }

@@ -20,3 +20,19 @@ else()
   target_compile_definitions(game PUBLIC RUNNER_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
   runner_warnings(game)
 endif()
+
+# The front-ends (app/): the command line, the headless game and its bot form one library
+# without SDL, so the sanitizer build (no window, no executable) still tests them; the window
+# front-end (app/window_*.cpp) is a second one on top of the window library.
+file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/*.cpp)
+list(FILTER APP_SOURCES EXCLUDE REGEX "/app/(main|window_[a-z_]*)\\.cpp$")
+add_library(app_headless STATIC ${APP_SOURCES})
+target_link_libraries(app_headless PUBLIC game)
+runner_warnings(app_headless)
+
+if(RUNNER_WINDOW)
+  file(GLOB WINDOW_APP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/window_*.cpp)
+  add_library(app_window STATIC ${WINDOW_APP_SOURCES})
+  target_link_libraries(app_window PUBLIC app_headless platform_window)
+  runner_warnings(app_window)
+endif()

@@ -8,7 +8,7 @@ void Time::BeginFrame(float realSeconds) {
     // A clock hiccup must not run time backwards or poison it with not-a-number.
     const float real = realSeconds > 0.0f ? realSeconds : 0.0f;
     unscaledDeltaTime_ = std::min(real, maximumDeltaTime_);
-    deltaTime_ = unscaledDeltaTime_ * timeScale_;
+    deltaTime_ = paused_ ? 0.0f : unscaledDeltaTime_ * timeScale_;
     gameTime_ += deltaTime_;
     realTime_ += unscaledDeltaTime_;
     fixedAccumulator_ += deltaTime_;

@@ -4,6 +4,12 @@ namespace platform {
 
 /// Frame and physics time. Game time is scaled by the time scale; real time is not. During a
 /// fixed physics step, deltaTime() reads the fixed step.
+///
+/// The engine-level pause (the window front-end sets it while the window has lost focus, as a
+/// phone suspends a game in the background) stops game time outright: frames still run and
+/// real time still passes, so real-time waits and unscaled tweens keep their meaning, but
+/// deltaTime() is 0 and no fixed steps run. It is apart from the game's own time scale, which
+/// it leaves as it is.
 class Time {
 public:
     /// Seconds of game time this frame (the fixed step inside physics steps).
@@ -16,6 +22,9 @@ public:
     /// Factor from real to game time; 0 pauses game time, routines and physics.
     float timeScale() const { return timeScale_; }
     void SetTimeScale(float scale) { timeScale_ = scale > 0 ? scale : 0; }
+    /// True while the engine-level pause holds game time still.
+    bool paused() const { return paused_; }
+    void SetPaused(bool paused) { paused_ = paused; }
     /// Largest real time one frame may advance, so a stall does not run hundreds of steps
     /// (1/3 s by default; a value that is not positive restores the default).
     float maximumDeltaTime() const { return maximumDeltaTime_; }
@@ -52,6 +61,7 @@ private:
     double fixedAccumulator_ = 0.0;
     long long frameCount_ = 0;
     bool inFixedStep_ = false;
+    bool paused_ = false;
 };
 
 }  // namespace platform

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "bare_tracks.h"
+#include "app/headless_game.h"
+#include "content/bare_tracks.h"
 #include "content/content_loader.h"
-#include "content/headless_game.h"
 #include "economy/incremental_manager.h"
 #include "economy/save_data.h"
 
@@ -36,13 +36,13 @@ class HeadlessShop : public ::testing::TestWithParam<ShopCase> {};
 TEST_P(HeadlessShop, UpgradesBoughtCountsOnlyCompletedPurchases) {
     auto content = content_testing::BareTracks();  // the shop is all there is to the level
     ASSERT_TRUE(content);
-    content::RunnerOptions options;
+    app::RunnerOptions options;
     options.level = 2;  // the upgrade panel shows from the second level on
-    options.bot = content::BotStyle::Centre;
+    options.bot = app::BotStyle::Centre;
     options.maxSeconds = 2.5f;  // the bare track has no end; shopping is over by then
-    content::HeadlessGame game(content, options);
+    app::HeadlessGame game(content, options);
     GameData::SaveData::SetMoneyValue(GetParam().money);
-    const content::LevelReport report = game.PlayLevel(true);
+    const app::LevelReport report = game.PlayLevel(true);
     const int bought = LevelsGained();
     EXPECT_EQ(report.upgradesBought, bought);
     if (GetParam().money >= 30.0f) {

@@ -1,6 +1,6 @@
 // The greedy bot at weapon doors, on short tracks holding only the doors: which door it shoots
 // open and walks through, and how the report counts the swaps.
-#include "content/level_bot.h"
+#include "app/level_bot.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <ostream>
 #include <vector>
 
-#include "bare_tracks.h"
+#include "app/headless_game.h"
+#include "content/bare_tracks.h"
 #include "content/content_loader.h"
-#include "content/headless_game.h"
 #include "run/formation_controller.h"
 #include "run/player_controller.h"
 #include "run/stickman_controller.h"
@@ -67,13 +67,13 @@ TEST_P(WeaponDoorBot, WalksThroughTheBestDoorItCanOpenAndTheReportCountsIt) {
     const DoorCase& c = GetParam();
     auto content = DoorsOnly(c.doors);
     ASSERT_TRUE(content);
-    content::RunnerOptions options;
+    app::RunnerOptions options;
     options.level = 1;
-    options.bot = content::BotStyle::Greedy;
+    options.bot = app::BotStyle::Greedy;
     // The track has no end: the level is cut off once the crowd is past every door.
     options.maxSeconds = 8.0f;
-    content::HeadlessGame game(content, options);
-    const content::LevelReport report = game.PlayLevel(false);
+    app::HeadlessGame game(content, options);
+    const app::LevelReport report = game.PlayLevel(false);
     EXPECT_EQ(report.weaponSwaps, c.swaps);
     EXPECT_EQ(CrowdWeapon(), c.weaponAfter);
 }

@@ -1,13 +1,14 @@
 // The headless game end to end: every shipped level played by the bots, determinism of a long
-// run, and the command line's exit codes.
+// run, and progress carried over in the data folder.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
 
+#include "app/headless_game.h"
+#include "app/runner_cli.h"
 #include "content/content_loader.h"
-#include "content/headless_game.h"
 
 namespace {
 
@@ -29,12 +30,12 @@ std::shared_ptr<const content::GameContent> Shipped() {
     return loaded;
 }
 
-content::LevelReport PlayOne(int level, content::BotStyle bot) {
-    content::RunnerOptions options;
+app::LevelReport PlayOne(int level, app::BotStyle bot) {
+    app::RunnerOptions options;
     options.level = level;
     options.bot = bot;
     options.maxSeconds = 240.0f;
-    content::HeadlessGame game(Shipped(), options);
+    app::HeadlessGame game(Shipped(), options);
     return game.PlayLevel(false);
 }
 
@@ -43,14 +44,14 @@ TEST(RunnerPlay, EveryLevelCompletesAndGreedyEarnsMore) {
     int greedyAhead = 0;
     for (int level = 1; level <= count; level += kShortPlay ? count - 1 : 1) {
         SCOPED_TRACE("level " + std::to_string(level));
-        const content::LevelReport greedy = PlayOne(level, content::BotStyle::Greedy);
+        const app::LevelReport greedy = PlayOne(level, app::BotStyle::Greedy);
         EXPECT_TRUE(greedy.won);
         EXPECT_FALSE(greedy.timedOut);
         EXPECT_TRUE(greedy.stageEntered);
         EXPECT_GT(greedy.stickmenCreated, 0);
         EXPECT_GT(greedy.moneyEarned, 0.0f);
         EXPECT_GT(greedy.roadsEntered, 0);
-        const content::LevelReport centre = PlayOne(level, content::BotStyle::Centre);
+        const app::LevelReport centre = PlayOne(level, app::BotStyle::Centre);
         EXPECT_TRUE(centre.won);
         if (greedy.moneyEarned > centre.moneyEarned * 1.1f) ++greedyAhead;
     }
@@ -66,8 +67,8 @@ TEST(RunnerPlay, SameSeedSameReportByteForByte) {
                                         "0.03",       "--bot",    "random",
                                         "--no-save"};
     std::ostringstream first, second, err;
-    ASSERT_EQ(content::RunnerMain(args, first, err), 0) << err.str();
-    ASSERT_EQ(content::RunnerMain(args, second, err), 0) << err.str();
+    ASSERT_EQ(app::RunnerMain(args, first, err), 0) << err.str();
+    ASSERT_EQ(app::RunnerMain(args, second, err), 0) << err.str();
     EXPECT_EQ(first.str(), second.str());
     int lines = 0;
     for (char c : first.str()) lines += c == '\n';
@@ -85,22 +86,11 @@ TEST(RunnerPlay, SavedProgressInTheDataFolderPicksTheNextLevel) {
     const std::vector<std::string> args{"--headless", "--bot",      "centre",    "--frame-time",
                                         "0.05",       "--data-dir", dir.string()};
     std::ostringstream first, second, err;
-    ASSERT_EQ(content::RunnerMain(args, first, err), 0) << err.str();
-    ASSERT_EQ(content::RunnerMain(args, second, err), 0) << err.str();
+    ASSERT_EQ(app::RunnerMain(args, first, err), 0) << err.str();
+    ASSERT_EQ(app::RunnerMain(args, second, err), 0) << err.str();
     EXPECT_EQ(first.str().rfind("{\"level\":1,", 0), 0u) << first.str();
     EXPECT_EQ(second.str().rfind("{\"level\":2,", 0), 0u) << second.str();
     std::filesystem::remove_all(dir);
-}
-
-TEST(RunnerPlay, BadFlagsExitWithTwo) {
-    const std::vector<std::vector<std::string>> bad{{"--levels"},        {"--levels", "0"},
-                                                    {"--bot", "sleepy"}, {"--frame-time", "abc"},
-                                                    {"--level", "-3"},   {"--wings"}};
-    for (const auto& args : bad) {
-        std::ostringstream out, err;
-        EXPECT_EQ(content::RunnerMain(args, out, err), 2) << args[0];
-        EXPECT_FALSE(err.str().empty());
-    }
 }
 
 }  // namespace

@@ -1,0 +1,168 @@
+#include "app/runner_options.h"
+
+#include <charconv>
+
+#include "app/screenshot_moments.h"
+
+namespace app {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+// Reads "WxH" with both sides in a size a screen can show.
+bool ParseWindowSize(const std::string& text, glm::ivec2& size) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    glm::ivec2 s;
+    if (!ParseNumber(text.substr(0, x), s.x) || !ParseNumber(text.substr(x + 1), s.y)) return false;
+    if (s.x < 64 || s.y < 64 || s.x > 16384 || s.y > 16384) return false;
+    size = s;
+    return true;
+}
+
+// Reads the value after a flag; false (with `error` set) when it is missing.
+bool Value(const std::vector<std::string>& args, std::size_t& i, std::string& out,
+           std::string& error) {
+    if (i + 1 >= args.size()) {
+        error = args[i] + ": expects a value";
+        return false;
+    }
+    out = args[++i];
+    return true;
+}
+
+// Flags without a value; false when `flag` is none of them.
+bool ParseSwitch(const std::string& flag, RunnerOptions& o) {
+    if (flag == "--headless") return o.headless = true;
+    if (flag == "--dev") return o.developer = true;
+    if (flag == "--no-dev") {
+        o.developer = false;
+        return true;
+    }
+    if (flag == "--validate") return o.validate = true;
+    if (flag == "--timing") return o.timing = true;
+    if (flag == "--no-save") return o.noSave = true;
+    if (flag == "--fullscreen") return o.window.fullscreen = true;
+    if (flag == "--help" || flag == "-h") return o.help = true;
+    return false;
+}
+
+// Flags that only the window front-end reads; `known` is false for any other flag.
+bool ParseWindowValue(const std::string& flag, const std::string& v, WindowRunOptions& w,
+                      bool& known) {
+    known = true;
+    if (flag == "--window") return ParseWindowSize(v, w.size);
+    if (flag == "--frames") return ParseNumber(v, w.frames) && w.frames >= 1;
+    if (flag == "--screenshot-dir") {
+        w.screenshotDir = v;
+        return !v.empty();
+    }
+    if (flag == "--screenshot-at") {
+        std::vector<Moment> moments;
+        w.screenshotAt.clear();
+        if (!ParseMomentList(v, moments)) return false;
+        for (Moment m : moments) w.screenshotAt.emplace_back(MomentName(m));
+        return true;
+    }
+    known = false;
+    return false;
+}
+
+bool ParseValue(const std::string& flag, const std::string& v, RunnerOptions& o, bool& known) {
+    known = true;
+    if (flag == "--level") return ParseNumber(v, o.level) && o.level >= 1;
+    if (flag == "--levels") {
+        const bool ok = ParseNumber(v, o.levels) && o.levels >= 1 && o.levels <= 1000;
+        o.window.levels = o.levels;
+        return ok;
+    }
+    if (flag == "--bot") {
+        o.window.bot = ParseBotStyle(v, o.bot);
+        return o.window.bot;
+    }
+    if (flag == "--seed") return ParseNumber(v, o.seed);
+    if (flag == "--data-dir") {
+        o.dataDir = v;
+        return true;
+    }
+    if (flag == "--content") {
+        o.contentDir = v;
+        return true;
+    }
+    if (flag == "--frame-time") {
+        o.window.fixedFrameTime = true;
+        return ParseNumber(v, o.frameTime) && o.frameTime >= 0.001f && o.frameTime <= 0.1f;
+    }
+    if (flag == "--max-seconds") {
+        const bool ok = ParseNumber(v, o.maxSeconds) && o.maxSeconds > 0.0f;
+        o.window.seconds = o.maxSeconds;
+        return ok;
+    }
+    return ParseWindowValue(flag, v, o.window, known);
+}
+
+bool ParseFlag(const std::vector<std::string>& args, std::size_t& i, RunnerOptions& o,
+               std::string& error) {
+    const std::string& flag = args[i];
+    if (ParseSwitch(flag, o)) return true;
+    std::string v;
+    if (!Value(args, i, v, error)) return false;
+    bool known = false;
+    if (ParseValue(flag, v, o, known)) return true;
+    error = known ? flag + ": bad value \"" + v + "\"" : flag + ": unknown option (see --help)";
+    return false;
+}
+
+}  // namespace
+
+std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& args,
+                                                std::string& error) {
+    RunnerOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (!ParseFlag(args, i, options, error)) return std::nullopt;
+    }
+    return options;
+}
+
+std::string RunnerUsage() {
+    return "usage: runner [options]            play in a window (mouse or touch)\n"
+           "       runner --headless [options] a bot plays without a window and reports\n"
+           "  --headless        play without a window, with a bot; one JSON line per level\n"
+           "  --level N         start at level counter N (default: the saved progress)\n"
+           "  --levels K        headless: play K levels in a row, the bot buying upgrades\n"
+           "                    between them; window: close after K levels ended\n"
+           "  --bot NAME        centre (never steers), greedy (the headless default) or random;\n"
+           "                    in the window the bot plays visibly (a person plays otherwise)\n"
+           "  --seed S          seed of the game's and the bot's randomness (default 1)\n"
+           "  --data-dir D      keep the saved progress in folder D (default: $RUNNER_DATA_DIR,\n"
+           "                    else $XDG_DATA_HOME/stickman-runner or "
+           "~/.local/share/stickman-runner)\n"
+           "  --no-save         keep progress in memory for this run only\n"
+           "  --content DIR     read tuning.json and the levels from DIR\n"
+           "  --frame-time T    seconds per simulated frame (headless default 1/60; the window\n"
+           "                    uses the clock unless this is given)\n"
+           "  --max-seconds S   headless: simulated seconds after which a level counts as stuck\n"
+           "                    (600); window: close after S seconds\n"
+           "  --window WxH      window size in screen points (default 540x960)\n"
+           "  --fullscreen      cover the whole screen\n"
+           "  --frames N        window: close after N frames\n"
+           "  --screenshot-dir D  window: save screenshots as PNG files in D\n"
+           "  --screenshot-at LIST  window: the moments to capture, comma-separated, from\n"
+           "                    start, running, stage, runout, win, lose (default: all but lose)\n"
+           "  --dev             developer mode: developer keys and tools are live (default in\n"
+           "                    debug builds; --no-dev turns it off)\n"
+           "  --timing          add wall time and simulation speed to the report\n"
+           "  --validate        check every content file, list all errors, exit 0 or 2\n"
+           "In the window, press and drag with the left mouse button or one finger to steer;\n"
+           "Escape or closing the window saves and quits.\n"
+           "Exit code 0 on a finished run, 2 on bad options, bad content or no display for the\n"
+           "window, 3 on an internal error.\n";
+}
+
+}  // namespace app
