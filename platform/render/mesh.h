@@ -91,6 +91,16 @@ public:
     static MeshRef Plane(const glm::vec2& size = glm::vec2(10.0f), int cells = 1);
     /// A capped cylinder along y centred on the origin.
     static MeshRef Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 16);
+    /// A flat disc on x/z facing up (+y) centred on the origin (shadows, coins); segments >= 3.
+    static MeshRef Disc(float radius = 0.5f, int segments = 24);
+    /// A slab made by extruding an outline on x/z along y by `thickness`, centred on the origin
+    /// (each point's .x is x and .y is z). The outline must be star-shaped around its centroid
+    /// (convex shapes, stars, blades); either winding works. Fewer than three points give an empty
+    /// mesh.
+    static MeshRef Extrude(std::span<const glm::vec2> outline, float thickness);
+    /// A flat star on x/z with `points` tips (at least 3), the first tip towards +z.
+    static MeshRef Star(int points = 5, float outerRadius = 0.5f, float innerRadius = 0.2f,
+                        float thickness = 0.1f);
 
 private:
     std::string name_;

@@ -158,4 +158,93 @@ MeshRef Mesh::Cylinder(float radius, float height, int segments) {
     return b.Finish("Cylinder");
 }
 
+MeshRef Mesh::Disc(float radius, int segments) {
+    segments = std::max(segments, 3);
+    Builder b;
+    const glm::vec3 up(0, 1, 0);
+    const auto centre = b.Add(glm::vec3(0.0f), up, {0.5f, 0.5f});
+    for (int k = 0; k <= segments; ++k) {
+        const float a = glm::two_pi<float>() * static_cast<float>(k) / segments;
+        b.Add(glm::vec3(std::sin(a) * radius, 0.0f, std::cos(a) * radius), up,
+              glm::vec2(0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)));
+    }
+    for (int k = 0; k < segments; ++k) {
+        const auto a = centre + 1 + static_cast<std::uint32_t>(k);
+        b.t.insert(b.t.end(), {centre, a, a + 1});
+    }
+    return b.Finish("Disc");
+}
+
+namespace {
+
+// Twice the signed area of an outline on x/z, positive when a fan around its centroid faces up.
+float WindingArea(std::span<const glm::vec2> outline) {
+    float area = 0.0f;
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const glm::vec2 p = outline[i], q = outline[(i + 1) % outline.size()];
+        area += p.y * q.x - p.x * q.y;
+    }
+    return area;
+}
+
+// One cap of an extruded outline: a fan around the centroid at height y facing `sign` (+1 up).
+void ExtrudeCap(Builder& b, std::span<const glm::vec2> ring, glm::vec2 centroid, float y,
+                float sign) {
+    const glm::vec3 n(0, sign, 0);
+    const auto centre = b.Add(glm::vec3(centroid.x, y, centroid.y), n, {0.5f, 0.5f});
+    for (const glm::vec2& p : ring) b.Add(glm::vec3(p.x, y, p.y), n, p - centroid);
+    const auto count = static_cast<std::uint32_t>(ring.size());
+    for (std::uint32_t k = 0; k < count; ++k) {
+        const std::uint32_t a = centre + 1 + k, c = centre + 1 + (k + 1) % count;
+        if (sign > 0) {
+            b.t.insert(b.t.end(), {centre, a, c});
+        } else {
+            b.t.insert(b.t.end(), {centre, c, a});
+        }
+    }
+}
+
+}  // namespace
+
+MeshRef Mesh::Extrude(std::span<const glm::vec2> outline, float thickness) {
+    Builder b;
+    if (outline.size() < 3) return b.Finish("Extrude");
+    std::vector<glm::vec2> ring(outline.begin(), outline.end());
+    if (WindingArea(ring) < 0.0f) std::reverse(ring.begin(), ring.end());
+    glm::vec2 centroid(0.0f);
+    for (const glm::vec2& p : ring) centroid += p;
+    centroid /= static_cast<float>(ring.size());
+    const float h = thickness * 0.5f;
+    ExtrudeCap(b, ring, centroid, h, 1.0f);
+    ExtrudeCap(b, ring, centroid, -h, -1.0f);
+    // Each side gets vertices of its own, so the edges stay sharp.
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const glm::vec2 p = ring[i], q = ring[(i + 1) % ring.size()];
+        const glm::vec2 e = q - p;
+        const float len = glm::length(e);
+        if (len <= 0.0f) continue;
+        const glm::vec3 n(-e.y / len, 0.0f, e.x / len);
+        const auto a = b.Add(glm::vec3(p.x, -h, p.y), n, {0, 0});
+        b.Add(glm::vec3(q.x, -h, q.y), n, {1, 0});
+        b.Add(glm::vec3(q.x, h, q.y), n, {1, 1});
+        b.Add(glm::vec3(p.x, h, p.y), n, {0, 1});
+        b.Quad(a, a + 1, a + 2, a + 3);
+    }
+    return b.Finish("Extrude");
+}
+
+MeshRef Mesh::Star(int points, float outerRadius, float innerRadius, float thickness) {
+    points = std::max(points, 3);
+    std::vector<glm::vec2> outline;
+    outline.reserve(static_cast<std::size_t>(points) * 2);
+    for (int k = 0; k < points * 2; ++k) {
+        const float a = glm::pi<float>() * static_cast<float>(k) / static_cast<float>(points);
+        const float r = k % 2 == 0 ? outerRadius : innerRadius;
+        outline.emplace_back(std::sin(a) * r, std::cos(a) * r);
+    }
+    MeshRef star = Extrude(outline, thickness);
+    star->SetName("Star");
+    return star;
+}
+
 }  // namespace platform

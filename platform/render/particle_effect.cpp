@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <glm/gtc/constants.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/render_pipeline.h"
 
 namespace platform {
@@ -122,6 +125,96 @@ void ParticleEffect::Advance(float dt) {
     const double count = static_cast<double>(emissionRate_) * emitting;
     emitted_ += count;
     sinceClear_ += count;
+}
+
+namespace {
+
+// Newest particles drawn at most per effect, so a runaway rate cannot flood the frame.
+constexpr int kMaxDrawn = 1024;
+
+// A well-mixed 32-bit hash; particle i of play p always gets the same numbers.
+std::uint32_t Mix(std::uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return x;
+}
+
+// Four numbers in [0, 1) for one particle.
+glm::vec4 ParticleDice(int index, int play) {
+    std::uint32_t h = Mix(static_cast<std::uint32_t>(index) * 0x9e3779b9U ^
+                          Mix(static_cast<std::uint32_t>(play) + 0x51ed27U));
+    glm::vec4 dice;
+    for (int k = 0; k < 4; ++k) {
+        h = Mix(h + 0x632be5abU);
+        dice[k] = static_cast<float>(h >> 8) / 16777216.0f;
+    }
+    return dice;
+}
+
+// A direction inside the cone of half-angle `spread` (radians) around `axis`, evenly over
+// the cone's cap.
+glm::vec3 ConeDirection(const glm::vec3& axis, float spread, float u, float v) {
+    const float cosTheta = 1.0f - u * (1.0f - std::cos(spread));
+    const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
+    const float phi = glm::two_pi<float>() * v;
+    const glm::vec3 helper = std::fabs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+    const glm::vec3 e1 = glm::normalize(glm::cross(axis, helper));
+    const glm::vec3 e2 = glm::cross(axis, e1);
+    return axis * cosTheta + (e1 * std::cos(phi) + e2 * std::sin(phi)) * sinTheta;
+}
+
+// A bright, saturated colour for a hue in [0, 1).
+glm::vec4 BrightHue(float hue) {
+    const glm::vec3 k(0.0f, 2.0f / 3.0f, 1.0f / 3.0f);
+    glm::vec3 c;
+    for (int i = 0; i < 3; ++i) {
+        const float x = std::fabs(std::fmod(hue + k[i], 1.0f) * 6.0f - 3.0f) - 1.0f;
+        c[i] = std::clamp(x, 0.0f, 1.0f);
+    }
+    return glm::vec4(c, 1.0f);
+}
+
+}  // namespace
+
+// Particle i left the effect when the running emission sum passed i + 1, so its age follows
+// from the sum alone; after a stop every particle has aged by the time since.
+void ParticleEffect::CollectBillboards(DrawList& out) const {
+    if (!isActiveAndEnabled() || emissionRate_ <= 0.0f || startLifetime_ <= 0.0f) return;
+    const int newest = emittedCount();
+    const int count = std::min(particleCount(), kMaxDrawn);
+    if (count <= 0) return;
+    const float lateBy = playing_ ? 0.0f : sinceStop_;
+    const glm::vec3 origin = transform().position();
+    const float len = glm::length(direction_);
+    const glm::vec3 axis =
+        transform().TransformDirection(len > 1e-6f ? direction_ / len : glm::vec3(0, 1, 0));
+    const float spread = glm::radians(std::clamp(spreadAngle_, 0.0f, 180.0f));
+    const glm::vec3 pull(0.0f, -9.81f * gravity_, 0.0f);
+    for (int i = std::max(0, newest - count); i < newest; ++i) {
+        const glm::vec4 dice = ParticleDice(i, playCount_);
+        const float age = static_cast<float>((emitted_ - (i + 1)) / emissionRate_) + lateBy;
+        const float life = startLifetime_ * (0.75f + 0.25f * dice.w);
+        if (age < 0.0f || age >= life) continue;
+        const float t = age / life;
+        const glm::vec3 velocity =
+            ConeDirection(axis, spread, dice.x, dice.y) * (startSpeed_ * (0.55f + 0.45f * dice.z));
+        BillboardItem item;
+        item.position = origin + velocity * age + 0.5f * pull * age * age;
+        item.size = startSize_ * (1.0f - 0.5f * t);
+        glm::vec4 color = startColor_;
+        if (colorVariation_ > 0.0f) {
+            const glm::vec4 own = BrightHue(std::fmod(dice.x * 7.0f + dice.w * 3.0f, 1.0f));
+            color = glm::vec4(glm::vec3(color) + (glm::vec3(own) - glm::vec3(color)) *
+                                                     std::clamp(colorVariation_, 0.0f, 1.0f),
+                              color.a);
+        }
+        color.a *= 1.0f - t * t;
+        item.color = color;
+        out.billboards.push_back(item);
+    }
 }
 
 }  // namespace platform
