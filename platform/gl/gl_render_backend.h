@@ -1,14 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gl/gl_frame_stats.h"
 #include "platform/render/render_backend.h"
 
 namespace platform::gl {
 
+class GlRenderTargets;
 class GlSceneRenderer;
 class GlUiRenderer;
 
@@ -35,7 +38,9 @@ public:
 
     /// Draws the camera's view into its target texture, or onto the screen.
     void RenderCamera(Camera& camera) override;
-    /// Reads a rectangle of the target's colour buffer (as last rendered) into `dest`.
+    /// Reads a rectangle of the target's colour buffer (as last rendered) into `dest` at
+    /// (destX, destY), bottom row first; parts outside either image are skipped. A target never
+    /// rendered reads from its host pixels, as the headless backend does.
     void ReadPixels(const RenderTexture& source, RectInt rect, PixelImage& dest, int destX,
                     int destY) override;
 
@@ -44,16 +49,25 @@ public:
     /// The screen as drawn so far this frame, bottom row first.
     PixelImage ReadScreen();
 
-    /// Draw calls since the last reset and GPU memory held now.
+    /// Draw calls since the last reset and GPU memory held now (meshes; textures including
+    /// render targets and the UI's).
     GlFrameStats stats() const;
     /// Starts counting draw calls from 0.
     void ResetStats();
 
+    /// The 3D scene renderer (for tests and tools).
+    const GlSceneRenderer& sceneRenderer() const { return *scene_; }
+
 private:
+    // Binds the camera's target and returns its size in pixels.
+    glm::ivec2 BindTarget(const Camera& camera);
+
     glm::ivec2 screen_{540, 960};
     GlFrameStats stats_;
+    std::unique_ptr<GlRenderTargets> targets_;
     std::unique_ptr<GlSceneRenderer> scene_;
     std::unique_ptr<GlUiRenderer> ui_;
+    std::vector<std::uint8_t> readScratch_;
 };
 
 }  // namespace platform::gl

@@ -1,19 +1,373 @@
 #include "platform/gl/gl_scene_renderer.h"
 
-#include "platform/gl/gl_api.h"
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "platform/core/scene_object.h"
+#include "platform/gl/gl_scene_shaders.h"
 #include "platform/render/camera.h"
+#include "platform/render/liquid_volume.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/particle_effect.h"
+#include "platform/render/render_pipeline.h"
+#include "platform/render/renderer.h"
 
 namespace platform::gl {
+namespace {
 
-GlSceneRenderer::GlSceneRenderer() = default;
-GlSceneRenderer::~GlSceneRenderer() = default;
+// The sun shines from above, in front of the view (towards the camera behind the crowd) and
+// from the left, so the faces the player sees are lit and the sides read as separate planes.
+const glm::vec3 kSunDirection = glm::normalize(glm::vec3(-0.4f, 0.8f, -0.45f));
+const glm::vec3 kSunColor(0.56f, 0.53f, 0.47f);
+// Hemisphere ambient: a cool sky above, a warm bounce from the ground below.
+const glm::vec3 kSkyAmbient(0.62f, 0.66f, 0.74f);
+const glm::vec3 kGroundAmbient(0.44f, 0.4f, 0.37f);
+
+constexpr int kInstanceVec4s = 7;       // model matrix (4), colour, uv transform, flags
+constexpr int kBillboardFloats = 8;     // centre and size, colour
+constexpr GLuint kBillboardCentre = 1;  // attribute locations of the billboard shader
+constexpr GLuint kBillboardColor = 2;
+
+// The six planes of a view volume, pointing inwards, from a view-projection matrix.
+struct Frustum {
+    std::array<glm::vec4, 6> planes;
+
+    explicit Frustum(const glm::mat4& m) {
+        const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+        const glm::vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+        const glm::vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+        const glm::vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        planes = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+        for (glm::vec4& p : planes) p /= std::max(glm::length(glm::vec3(p)), 1e-12f);
+    }
+    // True unless the sphere lies wholly outside one plane.
+    bool Sees(const glm::vec3& centre, float radius) const {
+        for (const glm::vec4& p : planes) {
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+        }
+        return true;
+    }
+};
+
+float MaxScale(const glm::mat4& m) {
+    return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])),
+                               glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                               glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+}
+
+// Effects and liquids add their meshes and billboards through these when they offer them.
+template <class T>
+void CollectFrom(const DrawableRegistry<T>& registry, const Camera& camera, DrawList& list) {
+    for (const Handle<T>& h : registry.items()) {
+        const T* drawable = h.Get();
+        if (!drawable || !drawable->isActiveAndEnabled() ||
+            !camera.DrawsLayer(drawable->Object().layer())) {
+            continue;
+        }
+        if constexpr (requires(const T& t, DrawList& l) { t.CollectDrawItems(l); }) {
+            drawable->CollectDrawItems(list);
+        }
+        if constexpr (requires(const T& t, DrawList& l) { t.CollectBillboards(l, camera); }) {
+            drawable->CollectBillboards(list, camera);
+        } else if constexpr (requires(const T& t, DrawList& l) { t.CollectBillboards(l); }) {
+            drawable->CollectBillboards(list);
+        }
+    }
+}
+
+// Uploads `bytes` into a streamed buffer, growing it by half again when too small; otherwise
+// the old contents are orphaned so the driver need not wait for draws still reading them.
+void StreamBuffer(GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (bytes > capacity) {
+        capacity = std::max(bytes + bytes / 2, std::size_t{4096});
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+const void* ByteOffset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
+}
+
+}  // namespace
+
+void GatherDrawables(RenderPipeline& pipeline, const Camera& camera, DrawList& list) {
+    list.Clear();
+    for (const Handle<Renderer>& h : pipeline.renderers().items()) {
+        const Renderer* renderer = h.Get();
+        if (!renderer || !renderer->isActiveAndEnabled() ||
+            !camera.DrawsLayer(renderer->Object().layer())) {
+            continue;
+        }
+        renderer->CollectDrawItems(list);
+    }
+    CollectFrom(pipeline.particleEffects(), camera, list);
+    CollectFrom(pipeline.liquidVolumes(), camera, list);
+}
+
+glm::mat4 ViewProjectionFor(const Camera& camera, glm::ivec2 viewport) {
+    glm::mat4 projection = camera.projectionMatrix();
+    // The screen size the camera knows may lag the window's; keep shapes true regardless.
+    const float drawnAspect =
+        static_cast<float>(std::max(viewport.x, 1)) / static_cast<float>(std::max(viewport.y, 1));
+    projection[0] *= camera.aspect() / drawnAspect;
+    return projection * camera.worldToCameraMatrix();
+}
+
+GlSceneRenderer::GlSceneRenderer() {
+    meshProgram_.BuildOrThrow("scene mesh", GlSceneShaders::MeshVertex(),
+                              GlSceneShaders::MeshFragment());
+    skyProgram_.BuildOrThrow("sky", GlSceneShaders::SkyVertex(), GlSceneShaders::SkyFragment());
+    billboardProgram_.BuildOrThrow("billboard", GlSceneShaders::BillboardVertex(),
+                                   GlSceneShaders::BillboardFragment());
+    const GlProgram& m = meshProgram_;
+    u_.viewProjection = m.Uniform("uViewProjection");
+    u_.texture = m.Uniform("uTexture");
+    u_.textured = m.Uniform("uTextured");
+    u_.sunDirection = m.Uniform("uSunDirection");
+    u_.sunColor = m.Uniform("uSunColor");
+    u_.skyAmbient = m.Uniform("uSkyAmbient");
+    u_.groundAmbient = m.Uniform("uGroundAmbient");
+    u_.viewPosition = m.Uniform("uViewPosition");
+    u_.viewForward = m.Uniform("uViewForward");
+    u_.orthographic = m.Uniform("uOrthographic");
+    u_.skyTop = skyProgram_.Uniform("uSkyTop");
+    u_.skyHorizon = skyProgram_.Uniform("uSkyHorizon");
+    u_.billboardViewProjection = billboardProgram_.Uniform("uViewProjection");
+    u_.cameraRight = billboardProgram_.Uniform("uCameraRight");
+    u_.cameraUp = billboardProgram_.Uniform("uCameraUp");
+
+    glGenVertexArrays(1, &emptyVao_);
+    glGenBuffers(1, &instanceBuffer_);
+    glGenBuffers(1, &billboardBuffer_);
+    glGenVertexArrays(1, &billboardVao_);
+    glBindVertexArray(billboardVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer_);
+    constexpr GLsizei stride = kBillboardFloats * sizeof(float);
+    glEnableVertexAttribArray(kBillboardCentre);
+    glVertexAttribPointer(kBillboardCentre, 4, GL_FLOAT, GL_FALSE, stride, ByteOffset(0));
+    glVertexAttribDivisor(kBillboardCentre, 1);
+    glEnableVertexAttribArray(kBillboardColor);
+    glVertexAttribPointer(kBillboardColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          ByteOffset(4 * sizeof(float)));
+    glVertexAttribDivisor(kBillboardColor, 1);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    list_.items.reserve(1024);
+    list_.billboards.reserve(256);
+    visible_.reserve(1024);
+    instances_.reserve(1024);
+}
+
+GlSceneRenderer::~GlSceneRenderer() {
+    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteVertexArrays(1, &billboardVao_);
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteBuffers(1, &billboardBuffer_);
+}
 
 void GlSceneRenderer::Draw(const Camera& camera, glm::ivec2 viewport, GlFrameStats& stats) {
-    (void)viewport;
-    (void)stats;
-    const glm::vec4 c = camera.backgroundColor();
-    glClearColor(c.r, c.g, c.b, c.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Clear(camera, stats);
+    lastItems_ = lastBillboards_ = 0;
+    if (camera.cullingMask() == 0) return;
+
+    GatherDrawables(RenderPipeline::Of(camera.engine()), camera, list_);
+    const glm::mat4 view = camera.worldToCameraMatrix();
+    const glm::mat4 viewProjection = ViewProjectionFor(camera, viewport);
+
+    CollectVisible(view, viewProjection);
+    if (!visible_.empty()) {
+        UploadInstances();
+        SetLighting(camera, viewProjection);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        DrawRange(0, opaqueCount_, stats);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawRange(opaqueCount_, visible_.size(), stats);
+    }
+    DrawBillboards(view, viewProjection, stats);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    lastItems_ = static_cast<int>(visible_.size());
+    meshes_.EndFrame(300);
+}
+
+void GlSceneRenderer::Clear(const Camera& camera, GlFrameStats& stats) {
+    // Clears obey the scissor and write masks, which the UI pass may have left set.
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    switch (camera.clearFlags()) {
+        case CameraClear::Sky: {
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            skyProgram_.Use();
+            const glm::vec4 top = camera.skyTopColor();
+            const glm::vec4 horizon = camera.skyHorizonColor();
+            glUniform4f(u_.skyTop, top.r, top.g, top.b, top.a);
+            glUniform4f(u_.skyHorizon, horizon.r, horizon.g, horizon.b, horizon.a);
+            glBindVertexArray(emptyVao_);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++stats.drawCalls;
+            break;
+        }
+        case CameraClear::SolidColor: {
+            const glm::vec4 c = camera.backgroundColor();
+            glClearColor(c.r, c.g, c.b, c.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClear::DepthOnly:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::Nothing:
+            break;
+    }
+}
+
+void GlSceneRenderer::CollectVisible(const glm::mat4& view, const glm::mat4& viewProjection) {
+    visible_.clear();
+    const Frustum frustum(viewProjection);
+    const glm::vec4 depthRow(-view[0][2], -view[1][2], -view[2][2], -view[3][2]);
+    const auto count = static_cast<std::uint32_t>(list_.items.size());
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const DrawItem& item = list_.items[i];
+        if (!item.mesh) continue;
+        const Bounds& local = item.mesh->bounds();
+        const glm::vec3 centre(item.model * glm::vec4(local.center, 1.0f));
+        if (!frustum.Sees(centre, glm::length(local.extents) * MaxScale(item.model))) continue;
+        const GlMesh* gpu = meshes_.Get(*item.mesh);
+        if (!gpu) continue;
+        const GLuint texture = item.material ? textures_.Find(item.material->mainTexture()) : 0;
+        const float depth = glm::dot(depthRow, glm::vec4(centre, 1.0f));
+        visible_.push_back({gpu, texture, depth, i});
+    }
+    const auto middle = std::partition(visible_.begin(), visible_.end(), [&](const Visible& v) {
+        return !list_.items[v.item].transparent;
+    });
+    opaqueCount_ = static_cast<std::size_t>(middle - visible_.begin());
+    // Opaque: equal texture and mesh side by side, so they share one call; near first inside.
+    std::sort(visible_.begin(), middle, [](const Visible& a, const Visible& b) {
+        if (a.texture != b.texture) return a.texture < b.texture;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.depth < b.depth;
+    });
+    // Blended: farthest first, so nearer panels tint what lies behind them.
+    std::sort(middle, visible_.end(),
+              [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
+}
+
+void GlSceneRenderer::UploadInstances() {
+    instances_.resize(visible_.size());
+    for (std::size_t k = 0; k < visible_.size(); ++k) {
+        const DrawItem& item = list_.items[visible_[k].item];
+        Instance& out = instances_[k];
+        out.model = item.model;
+        out.color = item.color;
+        if (!item.transparent) out.color.a = 1.0f;
+        const Material* m = item.material;
+        out.uvTransform = m ? glm::vec4(m->mainTextureOffset(), m->mainTextureScale())
+                            : glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
+        out.flags = glm::vec4(item.unlit ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f);
+    }
+    StreamBuffer(instanceBuffer_, instanceCapacity_, instances_.data(),
+                 instances_.size() * sizeof(Instance));
+}
+
+void GlSceneRenderer::SetLighting(const Camera& camera, const glm::mat4& viewProjection) {
+    meshProgram_.Use();
+    glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform1i(u_.texture, 0);
+    glUniform3fv(u_.sunDirection, 1, &kSunDirection[0]);
+    glUniform3fv(u_.sunColor, 1, &kSunColor[0]);
+    glUniform3fv(u_.skyAmbient, 1, &kSkyAmbient[0]);
+    glUniform3fv(u_.groundAmbient, 1, &kGroundAmbient[0]);
+    const glm::vec3 position = camera.transform().position();
+    const glm::vec3 forward = camera.transform().forward();
+    glUniform3fv(u_.viewPosition, 1, &position[0]);
+    glUniform3fv(u_.viewForward, 1, &forward[0]);
+    glUniform1f(u_.orthographic, camera.orthographic() ? 1.0f : 0.0f);
+}
+
+void GlSceneRenderer::BindInstances(std::size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const std::size_t base = first * sizeof(Instance);
+    for (GLuint k = 0; k < kInstanceVec4s; ++k) {
+        const GLuint location = kAttribFirstInstance + k;
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              ByteOffset(base + k * sizeof(glm::vec4)));
+        glVertexAttribDivisor(location, 1);
+    }
+}
+
+void GlSceneRenderer::DrawRange(std::size_t begin, std::size_t end, GlFrameStats& stats) {
+    glActiveTexture(GL_TEXTURE0);
+    GLuint boundTexture = ~0u;
+    for (std::size_t i = begin; i < end;) {
+        const Visible& first = visible_[i];
+        std::size_t j = i + 1;
+        while (j < end && visible_[j].mesh == first.mesh && visible_[j].texture == first.texture) {
+            ++j;
+        }
+        if (first.texture != boundTexture) {
+            glBindTexture(GL_TEXTURE_2D, first.texture);
+            glUniform1f(u_.textured, first.texture ? 1.0f : 0.0f);
+            boundTexture = first.texture;
+        }
+        glBindVertexArray(first.mesh->vao);
+        BindInstances(i);
+        glDrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, first.mesh->indexType,
+                                nullptr, static_cast<GLsizei>(j - i));
+        ++stats.drawCalls;
+        i = j;
+    }
+}
+
+void GlSceneRenderer::DrawBillboards(const glm::mat4& view, const glm::mat4& viewProjection,
+                                     GlFrameStats& stats) {
+    auto& billboards = list_.billboards;
+    if (billboards.empty()) return;
+    const glm::vec3 depthAxis(-view[0][2], -view[1][2], -view[2][2]);
+    std::sort(billboards.begin(), billboards.end(),
+              [&](const BillboardItem& a, const BillboardItem& b) {
+                  return glm::dot(depthAxis, a.position) > glm::dot(depthAxis, b.position);
+              });
+    billboardData_.resize(billboards.size() * kBillboardFloats);
+    float* out = billboardData_.data();
+    for (const BillboardItem& b : billboards) {
+        const float values[kBillboardFloats] = {b.position.x, b.position.y, b.position.z,
+                                                b.size,       b.color.r,    b.color.g,
+                                                b.color.b,    b.color.a};
+        out = std::copy(values, values + kBillboardFloats, out);
+    }
+    StreamBuffer(billboardBuffer_, billboardCapacity_, billboardData_.data(),
+                 billboardData_.size() * sizeof(float));
+
+    billboardProgram_.Use();
+    const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
+    const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
+    glUniformMatrix4fv(u_.billboardViewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform3fv(u_.cameraRight, 1, &right[0]);
+    glUniform3fv(u_.cameraUp, 1, &up[0]);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(billboardVao_);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(billboards.size()));
+    ++stats.drawCalls;
+    lastBillboards_ = static_cast<int>(billboards.size());
 }
 
 }  // namespace platform::gl

@@ -7,6 +7,18 @@
 
 namespace platform {
 
+/// What a camera does to its target before drawing.
+enum class CameraClear {
+    /// Clears depth and paints the sky gradient (top colour above, horizon colour below).
+    Sky,
+    /// Clears colour to the background colour and clears depth.
+    SolidColor,
+    /// Keeps the colour already there and clears depth (a view drawn over another).
+    DepthOnly,
+    /// Touches nothing (a camera used only to convert touches).
+    Nothing,
+};
+
 /// A half-line in world space.
 struct Ray {
     glm::vec3 origin{0.0f};
@@ -42,6 +54,29 @@ public:
     /// Colour the view is cleared to.
     glm::vec4 backgroundColor() const { return background_; }
     void SetBackgroundColor(const glm::vec4& c) { background_ = c; }
+    /// How the target is cleared before drawing (the sky gradient by default). The headless
+    /// backend always fills with the background colour.
+    CameraClear clearFlags() const { return clear_; }
+    void SetClearFlags(CameraClear clear) { clear_ = clear; }
+    /// Colour at the top of the sky gradient.
+    glm::vec4 skyTopColor() const { return skyTop_; }
+    /// Colour at the bottom (horizon) of the sky gradient.
+    glm::vec4 skyHorizonColor() const { return skyHorizon_; }
+    /// Sets the sky gradient's top and horizon colours.
+    void SetSkyColors(const glm::vec4& top, const glm::vec4& horizon) {
+        skyTop_ = top;
+        skyHorizon_ = horizon;
+    }
+    /// Bit mask of the object layers drawn (bit n for layer n; all by default). 0 draws no
+    /// scene content and no world canvases, so a camera that only converts touches costs
+    /// nothing but its clear.
+    unsigned cullingMask() const { return cullingMask_; }
+    void SetCullingMask(unsigned mask) { cullingMask_ = mask; }
+    /// True when objects on `layer` are drawn by this camera.
+    bool DrawsLayer(int layer) const {
+        return layer >= 0 && layer < 32 && ((cullingMask_ >> layer) & 1u) != 0;
+    }
+
     /// Render order among cameras (lower first).
     float depth() const { return depth_; }
     void SetDepth(float d) { depth_ = d; }
@@ -100,6 +135,10 @@ private:
     float far_ = 1000.0f;
     float depth_ = 0.0f;
     glm::vec4 background_{0.19f, 0.3f, 0.47f, 1.0f};
+    CameraClear clear_ = CameraClear::Sky;
+    glm::vec4 skyTop_{0.36f, 0.66f, 0.96f, 1.0f};
+    glm::vec4 skyHorizon_{0.82f, 0.93f, 1.0f, 1.0f};
+    unsigned cullingMask_ = ~0u;
     RenderTextureRef target_;
 };
 
