@@ -171,8 +171,10 @@ GlSceneRenderer::~GlSceneRenderer() {
 }
 
 void GlSceneRenderer::Draw(const Camera& camera, glm::ivec2 viewport, GlFrameStats& stats) {
+    const int callsBefore = stats.drawCalls;
     Clear(camera, stats);
     lastItems_ = lastBillboards_ = 0;
+    lastDrawCalls_ = stats.drawCalls - callsBefore;
     if (camera.cullingMask() == 0) return;
 
     GatherDrawables(RenderPipeline::Of(camera.engine()), camera, list_);
@@ -198,6 +200,7 @@ void GlSceneRenderer::Draw(const Camera& camera, glm::ivec2 viewport, GlFrameSta
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     lastItems_ = static_cast<int>(visible_.size());
+    lastDrawCalls_ = stats.drawCalls - callsBefore;
     meshes_.EndFrame(300);
 }
 

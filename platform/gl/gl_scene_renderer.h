@@ -55,6 +55,8 @@ public:
     /// Items drawn by the last Draw (after culling) and billboards drawn.
     int lastItemCount() const { return lastItems_; }
     int lastBillboardCount() const { return lastBillboards_; }
+    /// Draw calls of the last Draw.
+    int lastDrawCalls() const { return lastDrawCalls_; }
 
 private:
     // One visible item, in the order it is drawn.
@@ -100,6 +102,7 @@ private:
     std::vector<float> billboardData_;
     int lastItems_ = 0;
     int lastBillboards_ = 0;
+    int lastDrawCalls_ = 0;
 
     struct Uniforms {
         GLint viewProjection, texture, textured, sunDirection, sunColor, skyAmbient, groundAmbient,
