@@ -1,9 +1,11 @@
 #include "content/level_builder.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <string>
 
 #include "content/templates/endgame_templates.h"
+#include "content/templates/parts_renderer.h"
 #include "content/templates/shooting_templates.h"
 #include "content/templates/stage_templates.h"
 #include "content/templates/template_parts.h"
@@ -38,20 +40,66 @@ void AddBox(SceneObject& object, const glm::vec3& size, const glm::vec4& color,
     parts::AddMesh(object, platform::Mesh::Box(size), color, material);
 }
 
+glm::vec4 Shade(const glm::vec4& c, float towardsWhite) {
+    return glm::vec4(glm::vec3(c) + (glm::vec3(1.0f) - glm::vec3(c)) * towardsWhite, c.a);
+}
+
+glm::mat4 At(const glm::vec3& p) {
+    return glm::translate(glm::mat4(1.0f), p);
+}
+
+// Dark kerbs along both edges and dashed lane lines, as strips lying on the track's top face
+// (the track's box is 0.1 thick, centred on its object).
+void AddTrackMarkings(SceneObject& track, const LevelLayout& layout, float length) {
+    const float top = 0.05f + 0.006f;
+    const float kerb = 0.28f, x = layout.trackHalfWidth - 0.5f * kerb;
+    const auto edge =
+        std::shared_ptr<const platform::Mesh>(platform::Mesh::Box({kerb, 0.012f, length}));
+    const platform::MeshRef kerbs = platform::Mesh::Combine(std::vector<platform::CombineInstance>{
+        {edge, At({-x, top, 0.0f})}, {edge, At({x, top, 0.0f})}});
+    const auto dash =
+        std::shared_ptr<const platform::Mesh>(platform::Mesh::Box({0.1f, 0.012f, 1.6f}));
+    std::vector<platform::CombineInstance> dashes;
+    const float lane = layout.trackHalfWidth / 3.0f;
+    for (float z = -0.5f * length + 1.0f; z < 0.5f * length; z += 4.0f) {
+        for (float lx : {-lane, lane}) dashes.push_back({dash, At({lx, top, z})});
+    }
+    auto& marks = track.AddComponent<PartsRenderer>();
+    marks.SetSharedMaterials(
+        {platform::Material::Create("TrackKerb", Shade(layout.trackColor * 0.55f, 0.0f)),
+         platform::Material::Create("TrackLane", Shade(layout.trackColor * 0.85f, 0.0f))});
+    marks.AddPart(kerbs, 0);
+    marks.AddPart(platform::Mesh::Combine(dashes), 1);
+}
+
+// A light track, so the coloured crowd and the projectiles stand out against it.
 void BuildTrack(SceneObject& root, const LevelLayout& layout) {
     SceneObject& track = Child(root, "Track", {0.0f, -0.05f, layout.trackLength * 0.5f});
-    AddBox(track, {layout.trackHalfWidth * 2.0f, 0.1f, layout.trackLength + 10.0f},
-           layout.trackColor, "Track");
+    const float length = layout.trackLength + 10.0f;
+    AddBox(track, {layout.trackHalfWidth * 2.0f, 0.1f, length}, Shade(layout.trackColor, 0.35f),
+           "Track");
+    AddTrackMarkings(track, layout, length);
+}
+
+// A tree is a trunk under a round crown; drawn by parts, so it needs no objects of its own.
+void AddTree(SceneObject& piece) {
+    static const platform::MeshRef trunk = platform::Mesh::Cylinder(0.15f, 1.4f, 8);
+    static const platform::MeshRef crown = platform::Mesh::Sphere(6, 10, 0.8f);
+    auto& tree = piece.AddComponent<PartsRenderer>();
+    tree.SetSharedMaterials({platform::Material::Create("Tree", {0.15f, 0.75f, 0.3f, 1.0f}),
+                             platform::Material::Create("Trunk", {0.55f, 0.33f, 0.15f, 1.0f})});
+    tree.AddPart(trunk, 1, At({0.0f, -0.8f, 0.0f}));
+    tree.AddPart(crown, 0, At({0.0f, 0.6f, 0.0f}));
 }
 
 void BuildScenery(SceneObject& root, const SceneryData& s) {
     SceneObject& piece = Child(root, ("Scenery_" + s.kind).c_str(), s.position);
     if (s.kind == "tree") {
-        AddBox(piece, {0.6f, 3.0f, 0.6f}, {0.2f, 0.55f, 0.25f, 1.0f}, "Tree");
+        AddTree(piece);
     } else if (s.kind == "rock") {
-        AddBox(piece, {1.2f, 0.8f, 1.0f}, {0.5f, 0.5f, 0.5f, 1.0f}, "Rock");
+        AddBox(piece, {1.2f, 0.8f, 1.0f}, {0.55f, 0.5f, 0.62f, 1.0f}, "Rock");
     } else {
-        AddBox(piece, {1.0f, 0.05f, 20.0f}, {0.3f, 0.5f, 0.9f, 1.0f}, "Band");
+        AddBox(piece, {1.0f, 0.05f, 20.0f}, {0.25f, 0.55f, 1.0f, 1.0f}, "Band");
     }
     if (s.spin) piece.AddComponent<Rotate>();
 }

@@ -1,7 +1,11 @@
 #include "content/templates/endgame_templates.h"
 
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
+#include <vector>
 
+#include "content/templates/parts_renderer.h"
 #include "content/templates/template_parts.h"
 #include "endgame/damage_number_manager.h"
 #include "endgame/end_game_creator.h"
@@ -36,8 +40,8 @@ constexpr glm::vec3 kBlockSize{1.2f, 1.2f, 1.0f};
 constexpr float kTriggerLead = 0.8f;
 constexpr int kMoneyPieces = 3;
 constexpr glm::vec3 kMoneyPieceSize{0.7f, 0.12f, 0.35f};
-const glm::vec4 kMoneyColor{0.35f, 0.8f, 0.35f, 1.0f};
-const glm::vec4 kBlockColor{0.95f, 0.55f, 0.2f, 1.0f};
+const glm::vec4 kMoneyColor{0.2f, 0.9f, 0.35f, 1.0f};
+const glm::vec4 kBlockColor{0.9f, 0.2f, 0.65f, 1.0f};
 
 using parts::AddMesh;
 using parts::AddTriggerBox;
@@ -63,6 +67,10 @@ platform::ParticleEffect& Effect(SceneObject& object, bool loop, float rate,
     effect.SetStartLifetime(0.6f);
     effect.SetEmissionRate(rate);
     effect.SetStartColor(color);
+    // A loop drifts up gently; a one-off bursts out and falls.
+    effect.SetStartSpeed(loop ? 0.8f : 4.0f);
+    effect.SetGravity(loop ? -0.05f : 1.2f);
+    effect.SetStartSize(loop ? 0.1f : 0.16f);
     return effect;
 }
 
@@ -159,6 +167,26 @@ void BuildDistanceBoard(SceneObject& root) {
     board.highScoreCamera = &camera;
 }
 
+// White squares of a chequered flag over the top of a black slab of `size`.
+platform::MeshRef CheckerMesh(const glm::vec3& size) {
+    const float cell = 0.5f;
+    const int across = std::max(1, static_cast<int>(size.x / cell));
+    const int along = std::max(1, static_cast<int>(size.z / cell));
+    const glm::vec2 step(size.x / static_cast<float>(across), size.z / static_cast<float>(along));
+    const auto square = std::shared_ptr<const platform::Mesh>(
+        platform::Mesh::Box(glm::vec3(step.x, 0.01f, step.y)));
+    std::vector<platform::CombineInstance> squares;
+    for (int i = 0; i < across; ++i) {
+        for (int k = (i % 2); k < along; k += 2) {
+            const glm::vec3 at(-0.5f * size.x + (static_cast<float>(i) + 0.5f) * step.x,
+                               0.5f * size.y + 0.005f,
+                               -0.5f * size.z + (static_cast<float>(k) + 0.5f) * step.y);
+            squares.push_back({square, glm::translate(glm::mat4(1.0f), at)});
+        }
+    }
+    return platform::Mesh::Combine(squares);
+}
+
 void BuildCreator(SceneObject& root, const EndGameSettings& settings) {
     auto& creator = root.AddComponent<EndGameCreator>();
     creator.endGameRoad = EndRoadTemplate(settings);
@@ -172,6 +200,9 @@ void BuildCreator(SceneObject& root, const EndGameSettings& settings) {
     SceneObject& finish = Child(root, "FinishLine", glm::vec3(0.0f, -0.11f, 0.0f));
     finish.SetTag("FinishLine");
     AddMesh(finish, platform::Mesh::Box(piece), glm::vec4(0.1f, 0.1f, 0.1f, 1.0f), "FinishLine");
+    auto& checks = finish.AddComponent<PartsRenderer>();
+    checks.SetSharedMaterials({platform::Material::Create("FinishCheck", glm::vec4(1.0f))});
+    checks.AddPart(CheckerMesh(piece));
     if (settings.distanceBoard) {
         SceneObject& board = root.scene().Instantiate(*DistanceBoardTemplate(), &root.transform());
         board.transform().SetLocalPosition(glm::vec3(settings.roadWidth * 0.5f + 1.0f, 0, 0));

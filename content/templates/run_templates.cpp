@@ -11,11 +11,10 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/animator.h"
+#include "platform/render/blob_shadow.h"
 #include "platform/render/material.h"
-#include "platform/render/mesh.h"
-#include "platform/render/mesh_filter.h"
-#include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
+#include "platform/render/stick_figure.h"
 #include "platform/render/virtual_camera.h"
 #include "run/formation_controller.h"
 #include "run/player_controller.h"
@@ -29,13 +28,13 @@ namespace content {
 namespace {
 
 constexpr const char* kKindNames[kStickmanKindCount] = {"Knife", "Star", "Axe", "Pistol", "Bomba"};
-const glm::vec4 kKindColors[kStickmanKindCount] = {{0.85f, 0.85f, 0.9f, 1.0f},
+// Bright type colours, the same as the creator tubes that make each type.
+const glm::vec4 kKindColors[kStickmanKindCount] = {{0.3f, 0.8f, 1.0f, 1.0f},
                                                    {1.0f, 0.85f, 0.2f, 1.0f},
-                                                   {0.8f, 0.35f, 0.2f, 1.0f},
-                                                   {0.3f, 0.3f, 0.35f, 1.0f},
-                                                   {0.2f, 0.2f, 0.2f, 1.0f}};
+                                                   {1.0f, 0.4f, 0.2f, 1.0f},
+                                                   {0.6f, 0.3f, 0.9f, 1.0f},
+                                                   {0.2f, 0.9f, 0.3f, 1.0f}};
 
-using parts::AddMesh;
 using parts::Child;
 
 // Body 1.2 units tall on a 0.5 wide footprint: the size the slot spacing and the track
@@ -49,12 +48,19 @@ void BuildStickman(platform::SceneObject& root, int kind) {
     trigger.SetHeight(1.2f);
     trigger.SetCenter(glm::vec3(0.0f, 0.6f, 0.0f));
 
+    auto& shadow = root.AddComponent<platform::BlobShadow>();
+    shadow.SetRadius(0.32f);
+
+    // The body is drawn as a stick figure standing on the root's feet, posed by the animator.
     platform::SceneObject& model = Child(root, "Model");
     platform::SceneObject& body = Child(model, "Body", glm::vec3(0.0f, 0.6f, 0.0f));
-    AddMesh(body, platform::Mesh::Capsule(0.2f, 1.2f), kKindColors[kind], "Stickman");
+    auto& figure = body.AddComponent<platform::StickFigure>();
+    figure.SetSharedMaterial(platform::Material::Create("Stickman", kKindColors[kind]));
+    figure.SetFootOffset(glm::vec3(0.0f, -0.6f, 0.0f));
 
     platform::SceneObject& animated = Child(root, "Animated");
     auto& animator = animated.AddComponent<platform::Animator>();
+    figure.animator = &animator;
     for (const char* name : {"Run", "Attack", "Jump", "Fire"}) {
         animator.AddParameter(name, platform::AnimatorParameterType::Bool);
     }
@@ -76,6 +82,9 @@ void BuildStickman(platform::SceneObject& root, int kind) {
     effect.SetStartLifetime(0.5f);
     effect.SetEmissionRate(40.0f);
     effect.SetStartColor(kKindColors[kind]);
+    effect.SetStartSpeed(2.5f);
+    effect.SetStartSize(0.12f);
+    effect.SetColorVariation(0.25f);
     stickman.changeParticle = &effect;
 }
 

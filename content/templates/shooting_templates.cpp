@@ -1,9 +1,12 @@
 #include "content/templates/shooting_templates.h"
 
 #include <array>
+#include <glm/gtc/matrix_transform.hpp>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "content/templates/parts_renderer.h"
 #include "content/templates/template_parts.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -39,6 +42,9 @@ platform::ParticleEffect& AddBurst(SceneObject& object, const glm::vec4& color) 
     effect.SetStartLifetime(0.4f);
     effect.SetEmissionRate(60.0f);
     effect.SetStartColor(color);
+    effect.SetStartSpeed(3.5f);
+    effect.SetStartSize(0.14f);
+    effect.SetGravity(0.6f);
     return effect;
 }
 
@@ -60,7 +66,6 @@ platform::Text& AddText(SceneObject& parent, const char* name, const glm::vec3& 
 
 struct ProjectileLook {
     const char* name;
-    glm::vec4 color;
     glm::vec3 moveRotation;
     bool spins;
     glm::vec3 spinAxis;
@@ -69,26 +74,87 @@ struct ProjectileLook {
 
 // Blades and the bomb tumble end over end, the star spins flat, the bullet flies lying along z.
 constexpr std::array<ProjectileLook, kStickmanKindCount> kLooks{{
-    {"Knife", {0.8f, 0.8f, 0.85f, 1.0f}, {0.0f, 0.0f, 0.0f}, true, {1.0f, 0.0f, 0.0f}, 900.0f},
-    {"Star", {1.0f, 0.85f, 0.2f, 1.0f}, {0.0f, 0.0f, 0.0f}, true, {0.0f, 1.0f, 0.0f}, 1080.0f},
-    {"Axe", {0.65f, 0.4f, 0.25f, 1.0f}, {0.0f, 0.0f, 0.0f}, true, {1.0f, 0.0f, 0.0f}, 720.0f},
-    {"Bullet", {0.95f, 0.75f, 0.3f, 1.0f}, {90.0f, 0.0f, 0.0f}, false, {0.0f, 0.0f, 1.0f}, 0.0f},
-    {"Bomb", {0.15f, 0.15f, 0.15f, 1.0f}, {0.0f, 0.0f, 0.0f}, true, {1.0f, 0.0f, 0.0f}, 360.0f},
+    {"Knife", {0.0f, 0.0f, 0.0f}, true, {1.0f, 0.0f, 0.0f}, 900.0f},
+    {"Star", {0.0f, 0.0f, 0.0f}, true, {0.0f, 1.0f, 0.0f}, 1080.0f},
+    {"Axe", {0.0f, 0.0f, 0.0f}, true, {1.0f, 0.0f, 0.0f}, 720.0f},
+    {"Bullet", {90.0f, 0.0f, 0.0f}, false, {0.0f, 0.0f, 1.0f}, 0.0f},
+    {"Bomb", {0.0f, 0.0f, 0.0f}, true, {1.0f, 0.0f, 0.0f}, 360.0f},
 }};
 
-platform::MeshRef ProjectileMesh(int kind) {
-    switch (kind) {
-        case 0:
-            return platform::Mesh::Box(glm::vec3(0.06f, 0.02f, 0.35f));
-        case 1:
-            return platform::Mesh::Cylinder(0.16f, 0.03f, 5);
-        case 2:
-            return platform::Mesh::Box(glm::vec3(0.08f, 0.3f, 0.3f));
-        case 3:
-            return platform::Mesh::Capsule(0.04f, 0.18f);
-        default:
-            return platform::Mesh::Sphere(6, 10, 0.18f);
-    }
+// Colours of the projectiles' pieces.
+const glm::vec4 kGold{1.0f, 0.82f, 0.12f, 1.0f};
+const glm::vec4 kSteel{0.72f, 0.8f, 0.92f, 1.0f};
+const glm::vec4 kGrip{0.3f, 0.16f, 0.08f, 1.0f};
+const glm::vec4 kWood{0.62f, 0.36f, 0.16f, 1.0f};
+const glm::vec4 kBrass{1.0f, 0.74f, 0.22f, 1.0f};
+const glm::vec4 kCopper{0.9f, 0.45f, 0.18f, 1.0f};
+const glm::vec4 kBombBlack{0.1f, 0.1f, 0.14f, 1.0f};
+const glm::vec4 kFuse{0.9f, 0.78f, 0.5f, 1.0f};
+const glm::vec4 kSpark{1.0f, 0.55f, 0.05f, 1.0f};
+
+glm::mat4 At(const glm::vec3& p) {
+    return glm::translate(glm::mat4(1.0f), p);
+}
+
+// A projectile's look: its materials (one per colour) and its pieces, in the body's space.
+struct ProjectileShape {
+    std::vector<platform::MaterialRef> materials;
+    std::vector<PartsRenderer::Part> parts;
+};
+
+// Lies flat on x/z with the blade forward (+z), so the tumble about x shows its face.
+ProjectileShape KnifeShape(const char* name) {
+    const std::vector<glm::vec2> blade = {
+        {0.045f, 0.0f}, {0.045f, 0.17f}, {-0.045f, 0.27f}, {-0.045f, 0.0f}};
+    return {{platform::Material::Create(name, kSteel),
+             platform::Material::Create(std::string(name) + "Grip", kGrip)},
+            {{platform::Mesh::Extrude(blade, 0.02f), At({0.0f, 0.0f, -0.04f}), 0},
+             {platform::Mesh::Box({0.13f, 0.04f, 0.03f}), At({0.0f, 0.0f, -0.05f}), 1},
+             {platform::Mesh::Box({0.055f, 0.045f, 0.15f}), At({0.0f, 0.0f, -0.14f}), 1}}};
+}
+
+ProjectileShape StarShape(const char* name) {
+    return {{platform::Material::Create(name, kGold),
+             platform::Material::Create(std::string(name) + "Hub", kGrip)},
+            {{platform::Mesh::Star(5, 0.2f, 0.08f, 0.035f), glm::mat4(1.0f), 0},
+             {platform::Mesh::Cylinder(0.035f, 0.045f, 10), glm::mat4(1.0f), 1}}};
+}
+
+// Flat on x/z: the handle along z, the head at its front end with the edge towards +x.
+ProjectileShape AxeShape(const char* name) {
+    const std::vector<glm::vec2> head = {
+        {0.0f, 0.09f}, {0.14f, 0.03f}, {0.19f, 0.13f}, {0.14f, 0.23f}, {0.0f, 0.17f}};
+    return {{platform::Material::Create(name, kSteel),
+             platform::Material::Create(std::string(name) + "Handle", kWood)},
+            {{platform::Mesh::Extrude(head, 0.035f), At({-0.06f, 0.0f, -0.02f}), 0},
+             {platform::Mesh::Box({0.045f, 0.045f, 0.4f}), At({-0.06f, 0.0f, -0.03f}), 1}}};
+}
+
+// Along +y (the flight turns it onto z): a brass case with a copper nose.
+ProjectileShape BulletShape(const char* name) {
+    return {{platform::Material::Create(name, kBrass),
+             platform::Material::Create(std::string(name) + "Nose", kCopper)},
+            {{platform::Mesh::Cylinder(0.05f, 0.14f, 12), At({0.0f, -0.03f, 0.0f}), 0},
+             {platform::Mesh::Sphere(5, 12, 0.05f), At({0.0f, 0.04f, 0.0f}), 1},
+             {platform::Mesh::Cylinder(0.056f, 0.02f, 12), At({0.0f, -0.1f, 0.0f}), 0}}};
+}
+
+ProjectileShape BombShape(const char* name) {
+    return {{platform::Material::Create(name, kBombBlack),
+             platform::Material::Create(std::string(name) + "Fuse", kFuse),
+             platform::Material::Create(std::string(name) + "Spark", kSpark)},
+            {{platform::Mesh::Sphere(8, 14, 0.18f), glm::mat4(1.0f), 0},
+             {platform::Mesh::Cylinder(0.06f, 0.06f, 10), At({0.0f, 0.17f, 0.0f}), 0},
+             {platform::Mesh::Cylinder(0.016f, 0.12f, 6), At({0.0f, 0.25f, 0.0f}), 1},
+             {platform::Mesh::Sphere(4, 8, 0.04f), At({0.0f, 0.32f, 0.0f}), 2}}};
+}
+
+// Made once per kind; every projectile of a kind shares its meshes and materials.
+const ProjectileShape& Shape(int kind) {
+    static const std::array<ProjectileShape, kStickmanKindCount> shapes = {
+        KnifeShape(kLooks[0].name), StarShape(kLooks[1].name), AxeShape(kLooks[2].name),
+        BulletShape(kLooks[3].name), BombShape(kLooks[4].name)};
+    return shapes[static_cast<std::size_t>(kind)];
 }
 
 void BuildProjectile(SceneObject& root, int kind) {
@@ -104,13 +170,45 @@ void BuildProjectile(SceneObject& root, int kind) {
     box.SetEnabled(false);
     SceneObject& body = Child(root, "Body");
     body.SetLayer(kProjectileLayer);
-    AddMesh(body, ProjectileMesh(kind), look.color, look.name);
+    const ProjectileShape& shape = Shape(kind);
+    auto& parts = body.AddComponent<PartsRenderer>();
+    parts.SetSharedMaterials(shape.materials);
+    for (const PartsRenderer::Part& part : shape.parts)
+        parts.AddPart(part.mesh, part.slot, part.local);
     projectile.rotationObject = &body;
 }
 
 // ---- upgrade doors ----
 
 constexpr glm::vec3 kDoorSize{2.2f, 2.4f, 0.3f};
+
+platform::MeshRef Combined(std::initializer_list<platform::CombineInstance> parts) {
+    return platform::Mesh::Combine(std::vector<platform::CombineInstance>(parts));
+}
+
+// Bars along the top and bottom of a door's 2.0 x 2.2 glass; the posts close the sides.
+const platform::MeshRef& DoorRimMesh() {
+    static const platform::MeshRef rim = [] {
+        const platform::MeshRef bar = platform::Mesh::Box({2.0f, 0.14f, 0.1f});
+        return Combined({{bar, At({0.0f, 1.03f, 0.0f})}, {bar, At({0.0f, -1.03f, 0.0f})}});
+    }();
+    return rim;
+}
+
+const platform::MeshRef& DoorGlassMesh() {
+    static const platform::MeshRef glass = platform::Mesh::Box({2.0f, 2.2f, 0.04f});
+    return glass;
+}
+
+// A door frame of two posts and a lintel around a `width` x `height` opening centred on the
+// origin, `bar` thick.
+platform::MeshRef FrameMesh(float width, float height, float bar, float depth) {
+    const platform::MeshRef post = platform::Mesh::Box({bar, height, depth});
+    const platform::MeshRef top = platform::Mesh::Box({width, bar, depth});
+    const float x = 0.5f * (width - bar), y = 0.5f * (height - bar);
+    return Combined(
+        {{post, At({-x, 0.0f, 0.0f})}, {post, At({x, 0.0f, 0.0f})}, {top, At({0.0f, y, 0.0f})}});
+}
 
 void BuildUpgradeDoor(SceneObject& root, DoorType1Controller::DoorType type, float mainValue,
                       float multiplyValue) {
@@ -120,11 +218,16 @@ void BuildUpgradeDoor(SceneObject& root, DoorType1Controller::DoorType type, flo
     door.multiplyValue = multiplyValue;
     AddTriggerBox(root, kDoorSize, glm::vec3(0.0f, kDoorSize.y * 0.5f, 0.0f));
 
+    // The game paints slot 0 solid (the rim) and slot 1 see-through (the glass) in the door's
+    // colour; the posts take the solid colour too.
     SceneObject& panel = Child(root, "Panel", glm::vec3(0.0f, 1.2f, 0.0f));
-    door.doorIc = &AddMesh(
-        panel, platform::Mesh::Box(glm::vec3(2.0f, 2.2f, 0.05f)),
+    auto& look = panel.AddComponent<PartsRenderer>();
+    look.SetSharedMaterials(
         {platform::Material::Create("DoorPanel"),
          platform::Material::Create("DoorOverlay", glm::vec4(1, 1, 1, 0.4f), "Transparent")});
+    look.AddPart(DoorRimMesh(), 0);
+    look.AddPart(DoorGlassMesh(), 1);
+    door.doorIc = &look;
     const platform::MeshRef post = platform::Mesh::Box(glm::vec3(0.12f, 2.4f, 0.12f));
     door.doorStick1 = &AddMesh(Child(root, "PostLeft", glm::vec3(-1.05f, 1.2f, 0.0f)), post,
                                glm::vec4(1.0f), "Prop");
@@ -162,9 +265,14 @@ void BuildWeaponDoor(SceneObject& root, DoorType2Controller::DoorGunType type, f
     door.doorType = type;
     door.mainValue = lockValue;
     AddTriggerBox(root, kDoorSize, glm::vec3(0.0f, kDoorSize.y * 0.5f, 0.0f));
-    AddMesh(Child(root, "Frame", glm::vec3(0.0f, 1.2f, 0.0f)),
-            platform::Mesh::Box(glm::vec3(2.2f, 2.4f, 0.1f)), glm::vec4(0.3f, 0.5f, 0.9f, 0.6f),
-            "WeaponDoor");
+    auto& frame = Child(root, "Frame", glm::vec3(0.0f, 1.2f, 0.0f)).AddComponent<PartsRenderer>();
+    frame.SetSharedMaterials(
+        {platform::Material::Create("WeaponDoor", glm::vec4(0.2f, 0.45f, 1.0f, 1.0f)),
+         platform::Material::Create("WeaponDoorGlass", glm::vec4(0.3f, 0.6f, 1.0f, 0.35f),
+                                    "Transparent")});
+    static const platform::MeshRef rim = FrameMesh(2.2f, 2.4f, 0.14f, 0.12f);
+    frame.AddPart(rim, 0);
+    frame.AddPart(DoorGlassMesh(), 1);
     door.healParticle =
         &AddBurst(Child(root, "HealParticle", glm::vec3(0.0f, 1.2f, -0.2f)), glm::vec4(1.0f));
 
@@ -190,11 +298,11 @@ struct GateMaterials {
 
 const GateMaterials& SharedGateMaterials() {
     static const GateMaterials materials{
-        platform::Material::Create("GateGreen", glm::vec4(0.2f, 0.8f, 0.3f, 1.0f)),
-        platform::Material::Create("GateGreenCurtain", glm::vec4(0.2f, 0.8f, 0.3f, 0.35f),
+        platform::Material::Create("GateGreen", glm::vec4(0.15f, 0.85f, 0.3f, 1.0f)),
+        platform::Material::Create("GateGreenCurtain", glm::vec4(0.2f, 0.9f, 0.35f, 0.4f),
                                    "Transparent"),
-        platform::Material::Create("GateRed", glm::vec4(0.9f, 0.2f, 0.2f, 1.0f)),
-        platform::Material::Create("GateRedCurtain", glm::vec4(0.9f, 0.2f, 0.2f, 0.35f),
+        platform::Material::Create("GateRed", glm::vec4(0.95f, 0.18f, 0.18f, 1.0f)),
+        platform::Material::Create("GateRedCurtain", glm::vec4(1.0f, 0.25f, 0.25f, 0.4f),
                                    "Transparent")};
     return materials;
 }
@@ -211,8 +319,10 @@ void BuildGate(SceneObject& root, GateType type, GatePropertyType property, int 
     gate.greenCurtainMat = m.greenCurtain;
     gate.redMat = m.red;
     gate.redCurtainMat = m.redCurtain;
-    gate.gateCoreModel = &AddMesh(Child(root, "Core", glm::vec3(0.0f, 1.3f, 0.0f)),
-                                  platform::Mesh::Box(glm::vec3(2.4f, 2.6f, 0.2f)), {m.green});
+    // The core is the gate's frame; the curtain hangs see-through inside it.
+    static const platform::MeshRef frame = FrameMesh(2.4f, 2.6f, 0.2f, 0.2f);
+    gate.gateCoreModel =
+        &AddMesh(Child(root, "Core", glm::vec3(0.0f, 1.3f, 0.0f)), frame, {m.green});
     gate.gateCurtainModel =
         &AddMesh(Child(root, "Curtain", glm::vec3(0.0f, 1.2f, 0.0f)),
                  platform::Mesh::Box(glm::vec3(2.1f, 2.3f, 0.02f)), {m.greenCurtain});
@@ -233,7 +343,7 @@ void BuildWall(SceneObject& root, int health) {
     AddTriggerBox(root, glm::vec3(4.6f, 1.5f, 0.5f), glm::vec3(0.0f, 0.75f, 0.0f));
     SceneObject& model = Child(root, "Model", glm::vec3(0.0f, 0.75f, 0.0f));
     AddMesh(model, platform::Mesh::Box(glm::vec3(4.6f, 1.5f, 0.5f)),
-            glm::vec4(0.75f, 0.55f, 0.4f, 1.0f), "Wall");
+            glm::vec4(0.95f, 0.5f, 0.3f, 1.0f), "Wall");
     auto& animator = model.AddComponent<platform::Animator>();
     animator.AddParameter("Fall", platform::AnimatorParameterType::Trigger);
     wall.animator = &animator;
@@ -246,10 +356,10 @@ void BuildSpinningObstacle(SceneObject& root) {
     sphere.SetRadius(0.6f);
     sphere.SetCenter(glm::vec3(0.0f, 0.6f, 0.0f));
     AddMesh(Child(root, "Post", glm::vec3(0.0f, 0.4f, 0.0f)), platform::Mesh::Cylinder(0.15f, 0.8f),
-            glm::vec4(0.3f, 0.3f, 0.3f, 1.0f), "Obstacle");
+            glm::vec4(0.25f, 0.25f, 0.3f, 1.0f), "Obstacle");
     SceneObject& spinner = Child(root, "Spinner", glm::vec3(0.0f, 0.6f, 0.0f));
     AddMesh(spinner, platform::Mesh::Box(glm::vec3(2.0f, 0.15f, 0.15f)),
-            glm::vec4(0.9f, 0.3f, 0.1f, 1.0f), "Obstacle");
+            glm::vec4(1.0f, 0.25f, 0.15f, 1.0f), "Obstacle");
     obstacle.rotateObject = &spinner;
     obstacle.direction = glm::vec3(0.0f, 1.0f, 0.0f);
     obstacle.speed = 180.0f;
@@ -308,16 +418,16 @@ platform::TemplateRef SpinningObstacleTemplate() {
 
 platform::TemplateRef MoneyCollectableTemplate() {
     static const platform::TemplateRef tmpl = platform::MakeTemplate("Money", [](SceneObject& r) {
-        BuildCollectable(r, "Money", platform::Mesh::Cylinder(0.25f, 0.05f),
-                         glm::vec4(0.3f, 0.85f, 0.3f, 1.0f));
+        BuildCollectable(r, "Money", platform::Mesh::Cylinder(0.25f, 0.06f, 20),
+                         glm::vec4(0.2f, 0.9f, 0.35f, 1.0f));
     });
     return tmpl;
 }
 
 platform::TemplateRef StarCollectableTemplate() {
     static const platform::TemplateRef tmpl = platform::MakeTemplate("Star", [](SceneObject& r) {
-        BuildCollectable(r, "Star", platform::Mesh::Cylinder(0.3f, 0.05f, 5),
-                         glm::vec4(1.0f, 0.85f, 0.2f, 1.0f));
+        BuildCollectable(r, "Star", platform::Mesh::Star(5, 0.3f, 0.13f, 0.08f),
+                         glm::vec4(1.0f, 0.85f, 0.1f, 1.0f));
     });
     return tmpl;
 }

@@ -50,8 +50,12 @@ const glm::vec4 kTubeColors[kTubeTypeCount] = {{0.3f, 0.8f, 1.0f, 1.0f},
                                                {1.0f, 0.4f, 0.2f, 1.0f},
                                                {0.6f, 0.3f, 0.9f, 1.0f},
                                                {0.2f, 0.9f, 0.3f, 1.0f}};
-const glm::vec4 kBlobColor{0.95f, 0.3f, 0.55f, 1.0f};
-const glm::vec4 kJellyColor{0.4f, 0.9f, 0.5f, 0.85f};
+const glm::vec4 kBlobColor{1.0f, 0.25f, 0.55f, 1.0f};
+const glm::vec4 kJellyColor{0.3f, 0.95f, 0.45f, 0.85f};
+const glm::vec4 kGlassColor{0.8f, 0.92f, 1.0f, 0.25f};
+// The liquid fills the glass from its floor, a little inside its wall.
+constexpr float kLiquidHeight = 1.8f;
+constexpr float kLiquidInset = 0.88f;
 
 using parts::AddTriggerBox;
 using parts::Child;
@@ -97,8 +101,18 @@ void BuildFireHead(platform::SceneObject& head, CollectTubeController& tube) {
     fire.collectTubeController = &tube;
     AddTriggerBox(head, glm::vec3(0.8f, 2.0f, 0.8f), glm::vec3(0.0f, -1.0f, 0.0f));
     AddNamedMesh(Child(head, "Nozzle"), platform::Mesh::Cylinder(0.2f, 0.4f),
-                 {0.3f, 0.3f, 0.3f, 1});
-    fire.blobParticle = &AddEffect(head, "Stream", glm::vec3(0.0f, -0.3f, 0.0f), true);
+                 {0.25f, 0.28f, 0.35f, 1});
+    // The stream pours straight down from the nozzle in a thin line of drops.
+    auto& stream = AddEffect(head, "Stream", glm::vec3(0.0f, -0.3f, 0.0f), true);
+    stream.SetStartColor(kBlobColor);
+    stream.SetEmissionRate(70.0f);
+    stream.SetStartLifetime(0.35f);
+    stream.SetDirection(glm::vec3(0.0f, -1.0f, 0.0f));
+    stream.SetSpreadAngle(4.0f);
+    stream.SetStartSpeed(3.0f);
+    stream.SetGravity(1.0f);
+    stream.SetStartSize(0.16f);
+    fire.blobParticle = &stream;
     platform::Text& label = AddLabel(head, glm::vec3(0.0f, 0.6f, 0.0f));
     fire.lbsText = &label;
     label.Object().SetActive(false);
@@ -108,11 +122,13 @@ void BuildCollectTube(platform::SceneObject& root, float lead) {
     auto& tube = root.AddComponent<CollectTubeController>();
     root.AddComponent<FluidFollower>().tiggerDistance = lead;
     AddNamedMesh(Child(root, "Glass", glm::vec3(0.0f, 1.0f, 0.0f)),
-                 platform::Mesh::Cylinder(0.5f, 2.0f), {0.8f, 0.9f, 1.0f, 0.3f});
+                 platform::Mesh::Cylinder(0.5f, 2.0f), kGlassColor);
     platform::SceneObject& liquid = Child(root, "Liquid", glm::vec3(0.0f, 0.9f, 0.0f));
     auto& volume = liquid.AddComponent<platform::LiquidVolume>();
-    volume.SetColor(kJellyColor);
-    volume.SetSecondColor(kBlobColor);
+    volume.SetColor(kBlobColor);
+    volume.SetSecondColor(kJellyColor);
+    volume.SetRadius(0.5f * kLiquidInset);
+    volume.SetHeight(kLiquidHeight);
     tube.cylinderLiquid = &volume;
     tube.lbsText = &AddLabel(root, glm::vec3(0.0f, 2.6f, 0.0f));
     platform::SceneObject& rest = Child(root, "FireHeadRest", glm::vec3(0.0f, 2.2f, 0.0f));
@@ -129,16 +145,28 @@ void BuildCreatorTube(platform::SceneObject& root, TubeType type) {
     AddTriggerBox(root, glm::vec3(1.0f, 3.0f, 1.0f), glm::vec3(0.0f, 1.5f, 0.0f));
     platform::SceneObject& body = Child(root, "Body");
     AddNamedMesh(Child(body, "Glass", glm::vec3(0.0f, 1.0f, 0.0f)),
-                 platform::Mesh::Cylinder(0.4f, 2.0f), {0.8f, 0.9f, 1.0f, 0.3f});
+                 platform::Mesh::Cylinder(0.4f, 2.0f), kGlassColor);
     tube.body = &body;
     platform::SceneObject& liquid = Child(body, "Liquid", glm::vec3(0.0f, 0.9f, 0.0f));
-    tube.tubeLiquid = &liquid.AddComponent<platform::LiquidVolume>();
+    // The poured liquid takes the colour of the stickman it makes; the game tints the top.
+    auto& volume = liquid.AddComponent<platform::LiquidVolume>();
+    volume.SetColor(kTubeColors[static_cast<int>(type)]);
+    volume.SetSecondColor(kTubeColors[static_cast<int>(type)]);
+    volume.SetRadius(0.4f * kLiquidInset);
+    volume.SetHeight(kLiquidHeight);
+    tube.tubeLiquid = &volume;
     platform::Text& label = AddLabel(root, glm::vec3(0.0f, 2.5f, 0.0f));
     tube.lbsText = &label;
     platform::SceneObject& gun =
         Child(label.transform().parent()->Object(), "Gun", glm::vec3(0.0f, 0.4f, 0.0f));
     tube.gunUI = &gun.AddComponent<platform::Image>();
-    tube.createParticle = &AddEffect(root, "CreateParticle", glm::vec3(0.0f, 2.0f, 0.0f), false);
+    auto& burst = AddEffect(root, "CreateParticle", glm::vec3(0.0f, 2.0f, 0.0f), false);
+    burst.SetEmissionRate(80.0f);
+    burst.SetStartColor(kTubeColors[static_cast<int>(type)]);
+    burst.SetColorVariation(0.3f);
+    burst.SetStartSpeed(3.0f);
+    burst.SetGravity(0.8f);
+    tube.createParticle = &burst;
     tube.positionParent = &Child(root, "LandingBase", glm::vec3(0.0f, 0.0f, 1.2f));
 }
 

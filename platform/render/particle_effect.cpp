@@ -186,35 +186,39 @@ void ParticleEffect::CollectBillboards(DrawList& out) const {
     const int newest = emittedCount();
     const int count = std::min(particleCount(), kMaxDrawn);
     if (count <= 0) return;
-    const float lateBy = playing_ ? 0.0f : sinceStop_;
-    const glm::vec3 origin = transform().position();
+    Spray spray;
+    spray.origin = transform().position();
     const float len = glm::length(direction_);
-    const glm::vec3 axis =
+    spray.axis =
         transform().TransformDirection(len > 1e-6f ? direction_ / len : glm::vec3(0, 1, 0));
-    const float spread = glm::radians(std::clamp(spreadAngle_, 0.0f, 180.0f));
-    const glm::vec3 pull(0.0f, -9.81f * gravity_, 0.0f);
+    spray.spread = glm::radians(std::clamp(spreadAngle_, 0.0f, 180.0f));
+    spray.pull = glm::vec3(0.0f, -9.81f * gravity_, 0.0f);
+    const float lateBy = playing_ ? 0.0f : sinceStop_;
+    BillboardItem item;
     for (int i = std::max(0, newest - count); i < newest; ++i) {
-        const glm::vec4 dice = ParticleDice(i, playCount_);
         const float age = static_cast<float>((emitted_ - (i + 1)) / emissionRate_) + lateBy;
-        const float life = startLifetime_ * (0.75f + 0.25f * dice.w);
-        if (age < 0.0f || age >= life) continue;
-        const float t = age / life;
-        const glm::vec3 velocity =
-            ConeDirection(axis, spread, dice.x, dice.y) * (startSpeed_ * (0.55f + 0.45f * dice.z));
-        BillboardItem item;
-        item.position = origin + velocity * age + 0.5f * pull * age * age;
-        item.size = startSize_ * (1.0f - 0.5f * t);
-        glm::vec4 color = startColor_;
-        if (colorVariation_ > 0.0f) {
-            const glm::vec4 own = BrightHue(std::fmod(dice.x * 7.0f + dice.w * 3.0f, 1.0f));
-            color = glm::vec4(glm::vec3(color) + (glm::vec3(own) - glm::vec3(color)) *
-                                                     std::clamp(colorVariation_, 0.0f, 1.0f),
-                              color.a);
-        }
-        color.a *= 1.0f - t * t;
-        item.color = color;
-        out.billboards.push_back(item);
+        if (Place(i, age, spray, item)) out.billboards.push_back(item);
     }
+}
+
+bool ParticleEffect::Place(int index, float age, const Spray& spray, BillboardItem& item) const {
+    const glm::vec4 dice = ParticleDice(index, playCount_);
+    const float life = startLifetime_ * (0.75f + 0.25f * dice.w);
+    if (age < 0.0f || age >= life) return false;
+    const float t = age / life;
+    const float speed = startSpeed_ * (0.55f + 0.45f * dice.z);
+    const glm::vec3 velocity = ConeDirection(spray.axis, spray.spread, dice.x, dice.y) * speed;
+    item.position = spray.origin + velocity * age + 0.5f * spray.pull * age * age;
+    item.size = startSize_ * (1.0f - 0.5f * t);
+    glm::vec4 color = startColor_;
+    if (colorVariation_ > 0.0f) {
+        const glm::vec3 own(BrightHue(std::fmod(dice.x * 7.0f + dice.w * 3.0f, 1.0f)));
+        const float k = std::clamp(colorVariation_, 0.0f, 1.0f);
+        color = glm::vec4(glm::vec3(color) + (own - glm::vec3(color)) * k, color.a);
+    }
+    color.a *= 1.0f - t * t;
+    item.color = color;
+    return true;
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 namespace platform {
 
+struct BillboardItem;
 struct DrawList;
 
 /// A particle effect's play state and look, for the front-end to draw. Playing runs the
@@ -93,6 +94,12 @@ public:
 
 private:
     enum class Op { Play, Stop, Clear };
+    // Where this frame's particles come from and what pulls on them, in world space.
+    struct Spray {
+        glm::vec3 origin, axis, pull;
+        float spread;
+    };
+    bool Place(int index, float age, const Spray& spray, BillboardItem& item) const;
     void Apply(Op op, bool withChildren);
     void ApplySelf(Op op);
     void Advance(float dt);

@@ -342,50 +342,62 @@ void StickFigure::OnCreate() {
 }
 
 void StickFigure::OnLateUpdate() {
-    Track(engine().time().deltaTime());
+    const float dt = engine().time().deltaTime();
+    MeasureSpeed(dt);
+    FollowAnimator(dt);
+    motion_.time = engine().time().time();
+    primed_ = true;
 }
 
-// Eases each weight towards what the animator says; the first frame takes the targets as they
-// are, so a figure made mid-run does not start from standing.
-void StickFigure::Track(float dt) {
-    static const int kRun = Animator::StringToHash("Run"),
-                     kAttack = Animator::StringToHash("Attack"),
-                     kSpeed = Animator::StringToHash("AttackSpeed"),
-                     kJump = Animator::StringToHash("Jump"), kFire = Animator::StringToHash("Fire"),
-                     kDeath = Animator::StringToHash("Death"),
-                     kDance = Animator::StringToHash("Dance");
+// Ground speed from the figure's own world movement, smoothed over a few frames, so legs run
+// however the figure is moved (formation slots, tweens, the crowd's rig).
+void StickFigure::MeasureSpeed(float dt) {
     const glm::vec3 at = transform().position();
     if (primed_ && dt > 0.0f) {
         const float moved = glm::length(glm::vec2(at.x - lastPosition_.x, at.z - lastPosition_.z));
         speed_ += (moved / dt - speed_) * std::min(1.0f, dt * 10.0f);
     }
     lastPosition_ = at;
+    const float cadence = std::clamp(speed_ / kStride, kMinCadence, kMaxCadence);
+    motion_.runPhase = std::fmod(motion_.runPhase + dt * cadence, 1000.0f);
+}
 
+// Eases each weight towards what the animator says; the first frame takes the targets as they
+// are, so a figure made mid-run does not start from standing.
+void StickFigure::FollowAnimator(float dt) {
+    static const int kRun = Animator::StringToHash("Run"),
+                     kAttack = Animator::StringToHash("Attack"),
+                     kJump = Animator::StringToHash("Jump"), kFire = Animator::StringToHash("Fire"),
+                     kDeath = Animator::StringToHash("Death"),
+                     kDance = Animator::StringToHash("Dance");
     const Animator* a = animator.Get();
     const bool dead = a && a->TriggerCount(kDeath) > deathsBefore_;
     if (dead) fallSeconds_ = fallSeconds_ < 0.0f ? 0.0f : fallSeconds_ + dt;
-    const bool attacking = a && a->GetBool(kAttack) && !dead;
-    const bool running = a && (a->GetBool(kRun) || attacking) && speed_ > kRunSpeed && !dead;
+    const bool alive = a && !dead;
+    const bool attacking = alive && a->GetBool(kAttack);
+    const bool running = alive && (a->GetBool(kRun) || attacking) && speed_ > kRunSpeed;
     const float rate = primed_ ? std::min(1.0f, dt * kBlendRate) : 1.0f;
     const auto ease = [rate](float& w, bool on) { w += ((on ? 1.0f : 0.0f) - w) * rate; };
     ease(motion_.run, running);
     ease(motion_.attack, attacking);
-    ease(motion_.carry, a && a->GetBool(kFire) && !dead);
-    ease(motion_.jump, a && a->GetBool(kJump) && !dead);
-    ease(motion_.dance, a && a->GetBool(kDance) && !dead);
-
-    const float cadence = std::clamp(speed_ / kStride, kMinCadence, kMaxCadence);
-    motion_.runPhase = std::fmod(motion_.runPhase + dt * cadence, 1000.0f);
-    if (a && a->IsLoopActive("Attack")) {
-        motion_.attackPhase = a->LoopProgress("Attack");
-    } else if (a) {
-        attackClock_ = std::fmod(attackClock_ + dt * std::max(a->GetFloat(kSpeed), 0.0f), 1.0f);
-        motion_.attackPhase = attackClock_;
-    }
+    ease(motion_.carry, alive && a->GetBool(kFire));
+    ease(motion_.jump, alive && a->GetBool(kJump));
+    ease(motion_.dance, alive && a->GetBool(kDance));
+    if (a) FollowThrow(*a, dt);
     const float f = dead ? std::min(fallSeconds_ / kFallSeconds, 1.0f) : 0.0f;
     motion_.fall = f * f;
-    motion_.time = engine().time().time();
-    primed_ = true;
+}
+
+// The throw follows the animator's attack loop, so the arm lets go when the projectile does;
+// without the loop it keeps its own clock at the attack speed.
+void StickFigure::FollowThrow(const Animator& a, float dt) {
+    static const int kSpeed = Animator::StringToHash("AttackSpeed");
+    if (a.IsLoopActive("Attack")) {
+        motion_.attackPhase = a.LoopProgress("Attack");
+        return;
+    }
+    attackClock_ = std::fmod(attackClock_ + dt * std::max(a.GetFloat(kSpeed), 0.0f), 1.0f);
+    motion_.attackPhase = attackClock_;
 }
 
 }  // namespace platform

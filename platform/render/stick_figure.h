@@ -100,7 +100,9 @@ public:
     void OnLateUpdate() override;
 
 private:
-    void Track(float dt);
+    void MeasureSpeed(float dt);
+    void FollowAnimator(float dt);
+    void FollowThrow(const Animator& a, float dt);
 
     glm::vec3 footOffset_{0.0f};
     float height_ = StickDimensions::kHeight;
