@@ -48,6 +48,13 @@ using platform::SceneObject;
 namespace M = Reusable::Managers;
 using parts::UiChild;
 
+// Screen colours: light texts with their outline, a dark translucent track under the progress.
+const glm::vec4 kTitleWin{1.0f, 0.88f, 0.3f, 1.0f};
+const glm::vec4 kTitleFail{1.0f, 0.5f, 0.45f, 1.0f};
+const glm::vec4 kTrack{0.05f, 0.1f, 0.2f, 0.35f};
+const glm::vec4 kBadge{0.2f, 0.26f, 0.38f, 1.0f};
+const glm::vec4 kLevelBar{1.0f, 0.85f, 0.25f, 1.0f};
+
 SceneObject& Make(platform::Scene& scene, const char* name, SceneObject* parent = nullptr) {
     return scene.CreateObject(name, parent ? &parent->transform() : nullptr);
 }
@@ -61,11 +68,29 @@ platform::Text& TextUi(SceneObject& parent, const std::string& name, glm::vec2 p
 }
 
 platform::Button& ButtonUi(SceneObject& parent, const std::string& name, glm::vec2 position,
-                           const std::string& caption) {
+                           const std::string& caption, const char* sprite) {
     SceneObject& object = UiChild(parent, name, position, {420.0f, 160.0f});
-    object.AddComponent<platform::Image>().SetSprite("button");
-    TextUi(object, "Caption", {0.0f, 0.0f}, caption);
+    object.AddComponent<platform::Image>().SetSprite(sprite);
+    TextUi(object, "Caption", {0.0f, 0.0f}, caption).SetFontSize(68.0f);
     return object.AddComponent<platform::Button>();
+}
+
+// Pins a UI element to a point of its parent (fractions of its rectangle), `position` from
+// there. The places are those of the reference 1080x1920 screen; pinned to an edge, an element
+// keeps its distance to that edge on wider and taller screens.
+void Pin(SceneObject& object, glm::vec2 anchor, glm::vec2 position) {
+    auto* rect = object.GetComponent<platform::RectTransform>();
+    rect->SetAnchors(anchor);
+    rect->SetAnchoredPosition(position);
+}
+
+// A full-screen part of a canvas that follows the screen's edges.
+void Stretch(SceneObject& object) {
+    auto* rect = object.GetComponent<platform::RectTransform>();
+    rect->SetAnchorMin({0.0f, 0.0f});
+    rect->SetAnchorMax({1.0f, 1.0f});
+    rect->SetAnchoredPosition({0.0f, 0.0f});
+    rect->SetSizeDelta({0.0f, 0.0f});
 }
 
 SceneObject& ScreenCanvas(platform::Scene& scene, const char* name, int order) {
@@ -82,14 +107,22 @@ SceneObject& ScreenCanvas(platform::Scene& scene, const char* name, int order) {
 // Part of the in-game overlay: the level texts and the progress bar.
 void BuildLevelTexts(SceneObject& inGame) {
     auto& texts = inGame.AddComponent<Reusable::UI::LevelTextUI>();
-    texts.currentLevelTexts.emplace_back(&TextUi(inGame, "LevelText", {0.0f, 860.0f}));
+    platform::Text& level = TextUi(inGame, "LevelText", {0.0f, 860.0f});
+    level.SetFontSize(64.0f);
+    Pin(level.Object(), {0.5f, 1.0f}, {0.0f, -100.0f});
+    texts.currentLevelTexts.emplace_back(&level);
     SceneObject& bar = UiChild(inGame, "ProgressBar", {0.0f, 760.0f}, {700.0f, 40.0f});
+    Pin(bar, {0.5f, 1.0f}, {0.0f, -200.0f});
     auto& progress = bar.AddComponent<Reusable::UI::ProgressBar>();
     progress.slider = &bar.AddComponent<platform::Slider>();
     progress.barForegroundColor = {0.35f, 0.8f, 0.4f, 1.0f};
+    progress.slider->SetFillColor(progress.barForegroundColor);
+    progress.slider->SetBackgroundColor(kTrack);
     texts.currentLevelNumberOnlyTexts.emplace_back(&TextUi(bar, "Current", {-400.0f, 0.0f}));
     SceneObject& badge = UiChild(bar, "NextLevelBadge", {400.0f, 0.0f}, {90.0f, 90.0f});
     progress.nextLevelBgImage = &badge.AddComponent<platform::Image>();
+    progress.nextLevelBgImage->SetSprite("badge");
+    progress.nextLevelBgImage->SetColor(kBadge);
     texts.nextLevelNumberOnlyTexts.emplace_back(&TextUi(badge, "Next", {0.0f, 0.0f}));
 }
 
@@ -99,15 +132,25 @@ void BuildCanvases(platform::Scene& scene) {
     SceneObject& root = ScreenCanvas(scene, "LevelCanvas", 10);
     auto& canvases = root.AddComponent<Reusable::UI::LevelCanvasManager>();
     SceneObject& inGame = UiChild(root, "InGameCanvas", {0.0f, 0.0f}, {1080.0f, 1920.0f});
+    Stretch(inGame);
     BuildLevelTexts(inGame);
     SceneObject& start = UiChild(root, "LevelStartCanvas", {0.0f, 0.0f}, {1080.0f, 1920.0f});
-    TextUi(start, "TapToPlay", {0.0f, 200.0f}, "Tap to play");
+    Stretch(start);
+    TextUi(start, "TapToPlay", {0.0f, 200.0f}, "Tap to play").SetFontSize(84.0f);
     SceneObject& win = UiChild(root, "LevelWinCanvas", {0.0f, 0.0f}, {1080.0f, 1920.0f});
-    TextUi(win, "Title", {0.0f, 300.0f}, "Level Completed");
-    platform::Button& next = ButtonUi(win, kNextButtonName, {0.0f, -300.0f}, "Next");
+    Stretch(win);
+    platform::Text& winTitle = TextUi(win, "Title", {0.0f, 300.0f}, "Level Completed");
+    winTitle.SetFontSize(96.0f);
+    winTitle.SetColor(kTitleWin);
+    platform::Button& next =
+        ButtonUi(win, kNextButtonName, {0.0f, -300.0f}, "Next", "button_green");
     SceneObject& failed = UiChild(root, "LevelFailedCanvas", {0.0f, 0.0f}, {1080.0f, 1920.0f});
-    TextUi(failed, "Title", {0.0f, 300.0f}, "Level Failed");
-    platform::Button& retry = ButtonUi(failed, kRetryButtonName, {0.0f, -300.0f}, "Retry");
+    Stretch(failed);
+    platform::Text& failTitle = TextUi(failed, "Title", {0.0f, 300.0f}, "Level Failed");
+    failTitle.SetFontSize(96.0f);
+    failTitle.SetColor(kTitleFail);
+    platform::Button& retry =
+        ButtonUi(failed, kRetryButtonName, {0.0f, -300.0f}, "Retry", "button_orange");
     win.SetActive(false);
     failed.SetActive(false);
     SceneObject& confetti = Make(scene, "VictoryConfetti");
@@ -154,18 +197,28 @@ IncrementalButton& BuildUpgradeButton(SceneObject& row, IncrementalManager& mana
     SceneObject& icon = UiChild(object, "FrontImage", {0.0f, 40.0f}, {120.0f, 120.0f});
     icon.AddComponent<platform::Image>().SetSprite(d.frontImage);
     button.FrontImageObj = &icon;
-    button.TitleText = &TextUi(object, "TitleText", {0.0f, 130.0f}, d.name).Object();
+    button.TitleText = &TextUi(object, "TitleText", {0.0f, 110.0f}, d.name).Object();
+    button.TitleText->GetComponent<platform::Text>()->SetFontSize(44.0f);
     button.LevelText = &TextUi(object, "LevelText", {0.0f, -40.0f}).Object();
+    button.LevelText->GetComponent<platform::Text>()->SetFontSize(40.0f);
     button.PriceText = &TextUi(object, "PriceText", {20.0f, -110.0f}).Object();
-    SceneObject& coin = UiChild(object, "MoneyImage", {-100.0f, -110.0f}, {48.0f, 48.0f});
+    button.PriceText->GetComponent<platform::Text>()->SetFontSize(52.0f);
+    SceneObject& coin = UiChild(object, "MoneyImage", {-100.0f, -110.0f}, {56.0f, 56.0f});
     coin.AddComponent<platform::Image>().SetSprite("coin");
     button.MoneyImage = &coin;
     SceneObject& max = UiChild(object, "MaxText", {0.0f, -110.0f}, {200.0f, 60.0f});
-    max.AddComponent<platform::Text>().SetText("MAX");
+    auto& maxText = max.AddComponent<platform::Text>();
+    maxText.SetText("MAX");
+    maxText.SetFontSize(52.0f);
+    maxText.SetColor(kLevelBar);
     max.SetActive(false);
     button.MaxText = &max;
     SceneObject& fill = UiChild(object, "FilledImage", {0.0f, -150.0f}, {260.0f, 20.0f});
     button.FilledImage = &fill.AddComponent<platform::Image>();
+    button.FilledImage->SetSprite("pill");
+    button.FilledImage->SetColor(kLevelBar);
+    button.FilledImage->SetType(platform::ImageType::Filled);
+    button.FilledImage->SetFillMethod(platform::FillMethod::Horizontal);
     return button;
 }
 
@@ -174,6 +227,7 @@ void BuildIncrementalManager(platform::Scene& scene, SceneObject& canvas, const 
     auto& manager = object.AddComponent<IncrementalManager>();
     manager.progressIndex = tuning.progressIndex;
     SceneObject& row = UiChild(canvas, "Upgrade", {0.0f, -700.0f}, {1000.0f, 320.0f});
+    Pin(row, {0.5f, 0.0f}, {0.0f, 260.0f});
     auto& animator = row.AddComponent<platform::Animator>();
     animator.AddParameter("DeactivateButtons", platform::AnimatorParameterType::Trigger);
     manager._animator = &animator;

@@ -12,12 +12,26 @@
 #include "platform/core/scene_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 namespace content {
 namespace {
 
 using parts::UiChild;
+
+// Dark translucent panels under light texts; the two upgrade buttons in their own colours.
+const glm::vec4 kPanelColor{0.05f, 0.1f, 0.2f, 0.4f};
+const glm::vec4 kAddMemberColor{0.3f, 0.6f, 1.0f, 1.0f};
+const glm::vec4 kIncomeColor{1.0f, 0.62f, 0.2f, 1.0f};
+
+// Pins an element to a point of its parent (fractions of its rectangle) at `position` from
+// there, so it keeps its distance to that edge on wider and taller screens.
+void Pin(platform::SceneObject& object, glm::vec2 anchor, glm::vec2 position) {
+    auto* rect = object.GetComponent<platform::RectTransform>();
+    rect->SetAnchors(anchor);
+    rect->SetAnchoredPosition(position);
+}
 
 platform::Text& TextChild(platform::SceneObject& parent, const std::string& name,
                           glm::vec2 position, glm::vec2 size, float fontSize) {
@@ -43,9 +57,11 @@ struct UpgradeButtonParts {
 };
 
 UpgradeButtonParts UpgradeButton(platform::SceneObject& panel, const std::string& name,
-                                 const std::string& caption, float x) {
+                                 const std::string& caption, float x, const glm::vec4& color) {
     auto& object = UiChild(panel, name, {x, 0.0f}, {300.0f, 360.0f});
-    object.AddComponent<platform::Image>().SetSprite("upgrade_button");
+    auto& image = object.AddComponent<platform::Image>();
+    image.SetSprite("upgrade_button");
+    image.SetColor(color);
     UpgradeButtonParts parts{};
     parts.button = &object.AddComponent<platform::Button>();
     TextChild(object, "Title", {0.0f, 120.0f}, {280.0f, 60.0f}, 40.0f).SetText(caption);
@@ -58,10 +74,13 @@ UpgradeButtonParts UpgradeButton(platform::SceneObject& panel, const std::string
 void BuildUpgradePanel(platform::SceneObject& root) {
     auto& manager = root.AddComponent<UpgradeManager>();
     auto& panel = UiChild(root, "UpgradePanel", {0.0f, -600.0f}, {900.0f, 500.0f});
+    Pin(panel, {0.5f, 0.0f}, {0.0f, 360.0f});
     manager.upgradePanel = &panel;
     manager.moneyText = &TextChild(panel, "MoneyText", {0.0f, 220.0f}, {400.0f, 70.0f}, 48.0f);
-    const UpgradeButtonParts add = UpgradeButton(panel, "AddMemberButton", "Add Member", -180.0f);
-    const UpgradeButtonParts income = UpgradeButton(panel, "IncomeButton", "Income", 180.0f);
+    const UpgradeButtonParts add =
+        UpgradeButton(panel, "AddMemberButton", "Add Member", -180.0f, kAddMemberColor);
+    const UpgradeButtonParts income =
+        UpgradeButton(panel, "IncomeButton", "Income", 180.0f, kIncomeColor);
     manager.addMemberButton = add.button;
     manager.addMemberUpgradeLevelText = add.level;
     manager.addMemberUpgradePriceText = add.price;
@@ -86,11 +105,18 @@ platform::TemplateRef HapticsTemplate(float continuousInterval) {
 platform::TemplateRef MoneyCounterTemplate() {
     return platform::MakeTemplate("MoneyCounter", [](platform::SceneObject& root) {
         auto& manager = root.AddComponent<MoneyManager>();
-        auto& panel = UiChild(root, "MoneyPanel", {300.0f, 860.0f}, {320.0f, 90.0f});
-        panel.AddComponent<platform::Image>().SetRaycastTarget(false);
-        CoinChild(panel, {-120.0f, 0.0f});
+        auto& panel = UiChild(root, "MoneyPanel", {300.0f, 860.0f}, {280.0f, 90.0f});
+        // Top right, clear of the level title in the middle.
+        Pin(panel, {1.0f, 1.0f}, {-180.0f, -100.0f});
+        auto& background = panel.AddComponent<platform::Image>();
+        background.SetRaycastTarget(false);
+        background.SetSprite("pill");
+        background.SetColor(kPanelColor);
+        CoinChild(panel, {-95.0f, 0.0f});
         manager.moneyUIPanel = &panel;
-        manager.moneyText = &TextChild(panel, "MoneyText", {30.0f, 0.0f}, {220.0f, 80.0f}, 48.0f);
+        auto& money = TextChild(panel, "MoneyText", {40.0f, 0.0f}, {180.0f, 80.0f}, 56.0f);
+        money.SetHorizontalAlignment(platform::HorizontalAlignment::Left);
+        manager.moneyText = &money;
     });
 }
 

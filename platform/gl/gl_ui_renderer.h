@@ -17,6 +17,14 @@ namespace platform::gl {
 /// font rasterised into an atlas and get an outline so they read on any background; images
 /// are tinted sprites with their fill amount; buttons show pressed and disabled looks.
 /// Needs a current GL context for its whole life.
+///
+/// Elements draw in hierarchy order (children over their parent, later siblings over earlier
+/// ones), only when active and enabled. Screen canvases draw lowest sort order first; world
+/// canvases draw farthest first, tested against the scene's depth without writing it. World
+/// elements without a RectTransform sit at their object's position in the plane of the object,
+/// text fontSize times the object's world scale tall, and never read mirrored: seen from behind
+/// they are flipped to read left to right. Each call draws with one draw call; the blend,
+/// depth and cull state it changes is put back afterwards.
 class GlUiRenderer {
 public:
     /// Loads the font from `assetDir`/fonts; throws std::runtime_error naming the file when it
@@ -35,6 +43,8 @@ public:
     void DrawScreenCanvases(glm::ivec2 viewport, GlFrameStats& stats);
     /// Bytes of textures this renderer holds.
     std::size_t textureBytes() const;
+    /// Bytes of the vertex and index buffers the UI streams through.
+    std::size_t bufferBytes() const;
 
 private:
     struct Impl;

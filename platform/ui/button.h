@@ -19,6 +19,8 @@ public:
     void SetInteractable(bool on) { interactable_ = on; }
     /// True when the button would take a press now: interactable, active and enabled.
     bool IsPressable() const { return interactable_ && isActiveAndEnabled(); }
+    /// True while the current press is held on this button (it draws pressed).
+    bool isPressed() const;
     /// Clicks from code (tests, bots): raises onClick only when pressable. Returns whether
     /// it clicked.
     bool Click();

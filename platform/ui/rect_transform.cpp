@@ -7,30 +7,45 @@ namespace platform {
 
 namespace {
 
-// Layout space of an element: its rectangle before its own scale, and the map from that
-// space to canvas units (canvas = origin + scale * layout).
-struct LayoutFrame {
-    UiRect rect;
-    glm::vec2 origin{0.0f};
-    glm::vec2 scale{1.0f};
-};
+UiLayoutFrame FrameOf(const SceneObject& object) {
+    const RectTransform* rt = object.GetComponent<RectTransform>();
+    if (const Canvas* canvas = object.GetComponent<Canvas>()) return CanvasRootFrame(*canvas, rt);
+    const Transform* parentTransform = object.transform().parent();
+    UiLayoutFrame parent;
+    if (parentTransform) parent = FrameOf(parentTransform->Object());
+    if (!rt) return parent;
+    const glm::vec3 s = object.transform().localScale();
+    return PlaceInFrame(parent, *rt, glm::vec2(s.x, s.y));
+}
 
-UiRect RootRect(const Canvas& canvas, const RectTransform* own) {
+}  // namespace
+
+UiRect UiLayoutFrame::CanvasRect() const {
+    const glm::vec2 a = ToCanvas(rect.min);
+    const glm::vec2 b = ToCanvas(rect.max);
+    // A mirrored (negative) scale swaps the corners.
+    return {glm::min(a, b), glm::max(a, b)};
+}
+
+UiLayoutFrame CanvasRootFrame(const Canvas& canvas, const RectTransform* own) {
+    UiLayoutFrame root;
     if (canvas.renderMode() == RenderMode::ScreenSpaceOverlay || !own) {
-        return {glm::vec2(0.0f), canvas.canvasSize()};
+        root.rect = {glm::vec2(0.0f), canvas.canvasSize()};
+        return root;
     }
     // A world-space canvas is a panel of its own size around its pivot.
     const glm::vec2 size = own->sizeDelta();
-    return {-size * own->pivot(), size * (glm::vec2(1.0f) - own->pivot())};
+    root.rect = {-size * own->pivot(), size * (glm::vec2(1.0f) - own->pivot())};
+    return root;
 }
 
-LayoutFrame Place(const LayoutFrame& parent, const RectTransform& rt, glm::vec2 scale) {
+UiLayoutFrame PlaceInFrame(const UiLayoutFrame& parent, const RectTransform& rt, glm::vec2 scale) {
     const glm::vec2 parentSize = parent.rect.size();
     const glm::vec2 aMin = parent.rect.min + rt.anchorMin() * parentSize;
     const glm::vec2 aMax = parent.rect.min + rt.anchorMax() * parentSize;
     const glm::vec2 size = (aMax - aMin) + rt.sizeDelta();
     const glm::vec2 pivotPos = aMin + (aMax - aMin) * rt.pivot() + rt.anchoredPosition();
-    LayoutFrame f;
+    UiLayoutFrame f;
     f.rect = {pivotPos - size * rt.pivot(), pivotPos + size * (glm::vec2(1.0f) - rt.pivot())};
     // Scaling about the pivot: layout point q lands at pivot + (q - pivot) * scale.
     f.origin = parent.origin + parent.scale * (pivotPos - pivotPos * scale);
@@ -38,29 +53,8 @@ LayoutFrame Place(const LayoutFrame& parent, const RectTransform& rt, glm::vec2 
     return f;
 }
 
-LayoutFrame FrameOf(const SceneObject& object) {
-    const RectTransform* rt = object.GetComponent<RectTransform>();
-    if (const Canvas* canvas = object.GetComponent<Canvas>()) {
-        LayoutFrame root;
-        root.rect = RootRect(*canvas, rt);
-        return root;
-    }
-    const Transform* parentTransform = object.transform().parent();
-    LayoutFrame parent;
-    if (parentTransform) parent = FrameOf(parentTransform->Object());
-    if (!rt) return parent;
-    const glm::vec3 s = object.transform().localScale();
-    return Place(parent, *rt, glm::vec2(s.x, s.y));
-}
-
-}  // namespace
-
 UiRect RectTransform::CanvasRect() const {
-    const LayoutFrame f = FrameOf(Object());
-    const glm::vec2 a = f.origin + f.scale * f.rect.min;
-    const glm::vec2 b = f.origin + f.scale * f.rect.max;
-    // A mirrored (negative) scale swaps the corners.
-    return {glm::min(a, b), glm::max(a, b)};
+    return FrameOf(Object()).CanvasRect();
 }
 
 UiRect RectTransform::ScreenRect() const {

@@ -7,6 +7,7 @@
 namespace platform {
 
 class Canvas;
+class RectTransform;
 
 /// Axis-aligned rectangle, min at the bottom left (y up).
 struct UiRect {
@@ -22,6 +23,26 @@ struct UiRect {
         return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
     }
 };
+
+/// Layout space of an element: its rectangle before its own scale, and the map from that space
+/// to canvas units (canvas = origin + scale * layout). Renderers carry frames down a canvas tree
+/// instead of asking each element for its rectangle, which would walk the parents again.
+struct UiLayoutFrame {
+    UiRect rect;
+    glm::vec2 origin{0.0f};
+    glm::vec2 scale{1.0f};
+
+    /// A point of layout space in canvas units.
+    glm::vec2 ToCanvas(glm::vec2 layout) const { return origin + scale * layout; }
+    /// The rectangle in canvas units (a mirrored scale swaps the corners back).
+    UiRect CanvasRect() const;
+};
+
+/// The root frame of a canvas: the whole canvas for screen overlays, a panel of the canvas's own
+/// RectTransform size around its pivot in world space (`own` may be null: the reference size).
+UiLayoutFrame CanvasRootFrame(const Canvas& canvas, const RectTransform* own);
+/// Places an element with the x and y of its local scale inside its parent's frame.
+UiLayoutFrame PlaceInFrame(const UiLayoutFrame& parent, const RectTransform& rt, glm::vec2 scale);
 
 /// Layout of a UI element inside its parent element: anchors (fractions of the parent's
 /// rectangle), a pivot (fraction of its own rectangle), the pivot's offset from the anchors

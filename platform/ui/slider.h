@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "platform/core/action.h"
 #include "platform/core/component.h"
 
@@ -26,6 +28,13 @@ public:
     bool interactable() const { return interactable_; }
     void SetInteractable(bool on) { interactable_ = on; }
 
+    /// Colour of the filled part of the track.
+    glm::vec4 fillColor() const { return fillColor_; }
+    void SetFillColor(const glm::vec4& c) { fillColor_ = c; }
+    /// Colour of the whole track behind the fill.
+    glm::vec4 backgroundColor() const { return backgroundColor_; }
+    void SetBackgroundColor(const glm::vec4& c) { backgroundColor_ = c; }
+
     /// The current value, always within the range.
     float value() const { return value_; }
     /// Sets the value, clamped to the range; raises onValueChanged when it changed.
@@ -46,6 +55,8 @@ private:
     float value_ = 0.0f;
     bool wholeNumbers_ = false;
     bool interactable_ = true;
+    glm::vec4 fillColor_{0.35f, 0.8f, 0.4f, 1.0f};
+    glm::vec4 backgroundColor_{0.0f, 0.0f, 0.0f, 0.35f};
 };
 
 }  // namespace platform

@@ -115,6 +115,14 @@ void UiSystem::SortCanvases() {
     }
 }
 
+void UiSystem::CollectCanvases(std::vector<Canvas*>& out) {
+    SortCanvases();
+    for (const CanvasEntry& e : canvases_) {
+        Canvas* c = e.canvas.Get();
+        if (c && c->isActiveAndEnabled()) out.push_back(c);
+    }
+}
+
 Button* UiSystem::RaycastButton(glm::vec2 screenPixels) {
     SortCanvases();
     for (std::size_t i = canvases_.size(); i-- > 0;) {

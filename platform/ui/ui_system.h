@@ -40,6 +40,10 @@ public:
     Button* RaycastButton(glm::vec2 screenPixels);
     /// The button held down by the current press, or nullptr.
     Button* pressedButton() const { return pressed_.Get(); }
+    /// Appends the enabled canvases to `out` in draw order: lowest sort order first, ties in
+    /// the order they were enabled (renderers reuse `out`, so this allocates nothing once it
+    /// has grown).
+    void CollectCanvases(std::vector<Canvas*>& out);
 
 private:
     struct CanvasEntry {

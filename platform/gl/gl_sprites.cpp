@@ -1,0 +1,159 @@
+#include "platform/gl/gl_sprites.h"
+
+#include <array>
+#include <string_view>
+
+namespace platform::gl {
+
+namespace {
+
+struct NamedColor {
+    std::string_view name;
+    glm::vec4 color;
+};
+
+constexpr std::array<NamedColor, 8> kButtonColors{{
+    {"blue", {0.25f, 0.55f, 1.0f, 1.0f}},
+    {"green", {0.3f, 0.8f, 0.35f, 1.0f}},
+    {"orange", {1.0f, 0.6f, 0.15f, 1.0f}},
+    {"red", {0.95f, 0.3f, 0.3f, 1.0f}},
+    {"yellow", {1.0f, 0.85f, 0.2f, 1.0f}},
+    {"purple", {0.65f, 0.4f, 0.95f, 1.0f}},
+    {"pink", {1.0f, 0.45f, 0.7f, 1.0f}},
+    {"grey", {0.6f, 0.62f, 0.66f, 1.0f}},
+}};
+
+// Icons get a colour of their own from their name, so neighbouring icons differ.
+constexpr std::array<glm::vec4, 6> kIconColors{{
+    {0.3f, 0.6f, 1.0f, 1.0f},
+    {1.0f, 0.55f, 0.2f, 1.0f},
+    {0.4f, 0.85f, 0.4f, 1.0f},
+    {0.85f, 0.4f, 0.9f, 1.0f},
+    {1.0f, 0.8f, 0.2f, 1.0f},
+    {0.95f, 0.35f, 0.4f, 1.0f},
+}};
+
+constexpr std::array<std::string_view, 6> kWeaponNames{"knife",  "star", "axe",
+                                                       "pistol", "bomb", "gun"};
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+bool Contains(std::string_view s, std::string_view part) {
+    return s.find(part) != std::string_view::npos;
+}
+
+// Lower-case ASCII comparison of whole names without allocating.
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char x = (a[i] >= 'A' && a[i] <= 'Z') ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+        if (x != b[i]) return false;
+    }
+    return true;
+}
+
+bool IsIcon(std::string_view name) {
+    if (StartsWith(name, "icon") || StartsWith(name, "Icon") || StartsWith(name, "Gun")) {
+        return true;
+    }
+    for (std::string_view weapon : kWeaponNames) {
+        if (EqualsNoCase(name, weapon)) return true;
+    }
+    return false;
+}
+
+glm::vec4 IconColor(std::string_view name) {
+    unsigned hash = 2166136261u;
+    for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return kIconColors[hash % kIconColors.size()];
+}
+
+SpriteLook ButtonLook(std::string_view name) {
+    // A plain button takes its colour from the tint alone.
+    SpriteLook look{SpriteShape::Button, glm::vec4(1.0f), 0.35f, true};
+    for (const NamedColor& c : kButtonColors) {
+        if (Contains(name, c.name)) look.color = c.color;
+    }
+    return look;
+}
+
+}  // namespace
+
+SpriteLook LookUpSprite(std::string_view name) {
+    if (name.empty()) return {};
+    if (Contains(name, "button")) return ButtonLook(name);
+    if (name == "coin") return {SpriteShape::Coin, glm::vec4(1.0f), 0.0f, false};
+    if (name == "badge" || name == "circle" || IsIcon(name)) {
+        return {SpriteShape::Disc, IsIcon(name) ? IconColor(name) : glm::vec4(1.0f), 0.0f, false};
+    }
+    if (name == "pill") return {SpriteShape::Box, glm::vec4(1.0f), 1.0f, false};
+    if (name == "panel") return {SpriteShape::Box, glm::vec4(1.0f), 0.5f, false};
+    if (Contains(name, "frame") || Contains(name, "Frame")) {
+        return {SpriteShape::Frame, glm::vec4(1.0f), 0.3f, false};
+    }
+    return {SpriteShape::Box, glm::vec4(1.0f), 0.25f, false};
+}
+
+const char* SpriteShaderSource() {
+    return R"(
+float SpriteBox(vec2 p, vec2 h, float r) {
+    vec2 q = abs(p) - h + vec2(r);
+    return length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - r;
+}
+// Coverage of the inside (d < 0) of a distance over about one pixel.
+float Coverage(float d) {
+    float w = max(fwidth(d), 1e-4);
+    return clamp(0.5 - d / w, 0.0, 1.0);
+}
+vec4 ButtonColor(vec2 p, vec2 h, float r, vec4 tint) {
+    float t = clamp(p.y / h.y * 0.5 + 0.5, 0.0, 1.0);
+    vec3 c = tint.rgb * mix(0.86, 1.12, t);
+    float lip = h.y * 0.14;
+    float face = SpriteBox(p - vec2(0.0, lip * 0.5), h - vec2(0.0, lip * 0.5), r);
+    c = mix(c * 0.68, c, Coverage(face));
+    float shine = Coverage(abs(p.y - h.y * 0.72) - h.y * 0.05) * Coverage(face + h.y * 0.08);
+    c = mix(c, vec3(1.0), 0.22 * shine);
+    return vec4(min(c, vec3(1.0)), tint.a * Coverage(SpriteBox(p, h, r)));
+}
+vec4 DiscColor(vec2 p, vec2 h, vec4 tint) {
+    float radius = min(h.x, h.y);
+    float d = length(p);
+    float face = Coverage(d - radius * 0.84);
+    vec3 c = tint.rgb * mix(0.7, 1.0, face);
+    c *= mix(0.9, 1.1, clamp(p.y / radius * 0.5 + 0.5, 0.0, 1.0));
+    return vec4(min(c, vec3(1.0)), tint.a * Coverage(d - radius));
+}
+vec4 CoinColor(vec2 p, vec2 h, vec4 tint) {
+    float radius = min(h.x, h.y);
+    float d = length(p);
+    vec3 rim = vec3(0.85, 0.52, 0.05);
+    vec3 face = mix(vec3(1.0, 0.72, 0.1), vec3(1.0, 0.9, 0.35), clamp(p.y / radius + 0.5, 0.0, 1.0));
+    vec3 c = mix(rim, face, Coverage(d - radius * 0.8));
+    c = mix(c, rim, 0.8 * Coverage(abs(d - radius * 0.6) - radius * 0.035));
+    vec2 s = (p - vec2(-0.3, 0.35) * radius) / vec2(0.22, 0.12) / radius;
+    c = mix(c, vec3(1.0), 0.6 * Coverage(length(s) - 1.0));
+    return vec4(c * tint.rgb, tint.a * Coverage(d - radius));
+}
+vec4 FrameColor(vec2 p, vec2 h, float r, vec4 tint) {
+    float d = SpriteBox(p, h, r);
+    float border = min(h.x, h.y) * 0.14;
+    float ring = 1.0 - Coverage(d + border);
+    return vec4(tint.rgb, tint.a * Coverage(d) * mix(0.3, 1.0, ring));
+}
+vec4 SpriteColor(int shape, vec2 p, vec2 h, float r, float param, vec4 tint) {
+    if (shape == 3) return ButtonColor(p, h, r, tint);
+    if (shape == 4) {
+        float d = SpriteBox(p, max(h - vec2(param), vec2(0.0)), r);
+        return vec4(tint.rgb, tint.a * (1.0 - smoothstep(-param, param, d)));
+    }
+    if (shape == 5) return DiscColor(p, h, tint);
+    if (shape == 6) return CoinColor(p, h, tint);
+    if (shape == 7) return FrameColor(p, h, r, tint);
+    return vec4(tint.rgb, tint.a * Coverage(SpriteBox(p, h, r)));
+}
+)";
+}
+
+}  // namespace platform::gl
