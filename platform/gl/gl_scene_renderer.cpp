@@ -57,22 +57,14 @@ float MaxScale(const glm::mat4& m) {
                                glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
 }
 
-// Effects and liquids add their meshes and billboards through these when they offer them.
-template <class T>
-void CollectFrom(const DrawableRegistry<T>& registry, const Camera& camera, DrawList& list) {
+// Calls `collect` on every enabled drawable of a registry on an active object the camera draws.
+template <class T, class Collect>
+void ForEachDrawn(const DrawableRegistry<T>& registry, const Camera& camera, Collect collect) {
     for (const Handle<T>& h : registry.items()) {
         const T* drawable = h.Get();
-        if (!drawable || !drawable->isActiveAndEnabled() ||
-            !camera.DrawsLayer(drawable->Object().layer())) {
-            continue;
-        }
-        if constexpr (requires(const T& t, DrawList& l) { t.CollectDrawItems(l); }) {
-            drawable->CollectDrawItems(list);
-        }
-        if constexpr (requires(const T& t, DrawList& l) { t.CollectBillboards(l, camera); }) {
-            drawable->CollectBillboards(list, camera);
-        } else if constexpr (requires(const T& t, DrawList& l) { t.CollectBillboards(l); }) {
-            drawable->CollectBillboards(list);
+        if (drawable && drawable->isActiveAndEnabled() &&
+            camera.DrawsLayer(drawable->Object().layer())) {
+            collect(*drawable);
         }
     }
 }
@@ -96,16 +88,12 @@ const void* ByteOffset(std::size_t bytes) {
 
 void GatherDrawables(RenderPipeline& pipeline, const Camera& camera, DrawList& list) {
     list.Clear();
-    for (const Handle<Renderer>& h : pipeline.renderers().items()) {
-        const Renderer* renderer = h.Get();
-        if (!renderer || !renderer->isActiveAndEnabled() ||
-            !camera.DrawsLayer(renderer->Object().layer())) {
-            continue;
-        }
-        renderer->CollectDrawItems(list);
-    }
-    CollectFrom(pipeline.particleEffects(), camera, list);
-    CollectFrom(pipeline.liquidVolumes(), camera, list);
+    ForEachDrawn(pipeline.renderers(), camera,
+                 [&](const Renderer& r) { r.CollectDrawItems(list); });
+    ForEachDrawn(pipeline.liquidVolumes(), camera,
+                 [&](const LiquidVolume& v) { v.CollectDrawItems(list); });
+    ForEachDrawn(pipeline.particleEffects(), camera,
+                 [&](const ParticleEffect& e) { e.CollectBillboards(list); });
 }
 
 glm::mat4 ViewProjectionFor(const Camera& camera, glm::ivec2 viewport) {
@@ -281,7 +269,7 @@ void GlSceneRenderer::UploadInstances() {
         const Material* m = item.material;
         out.uvTransform = m ? glm::vec4(m->mainTextureOffset(), m->mainTextureScale())
                             : glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
-        out.flags = glm::vec4(item.unlit ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f);
+        out.flags = glm::vec4(item.unlit ? 1.0f : 0.0f, item.transparent ? 1.0f : 0.0f, 0, 0);
     }
     StreamBuffer(instanceBuffer_, instanceCapacity_, instances_.data(),
                  instances_.size() * sizeof(Instance));

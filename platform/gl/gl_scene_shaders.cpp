@@ -19,7 +19,7 @@ out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
 out vec4 vColor;
-out float vUnlit;
+out vec2 vFlags;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -33,7 +33,7 @@ void main() {
     vWorld = world.xyz;
     vUv = aUv * aUvTransform.zw + aUvTransform.xy;
     vColor = aColor;
-    vUnlit = aFlags.x;
+    vFlags = aFlags.xy;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -45,7 +45,7 @@ in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
-in float vUnlit;
+in vec2 vFlags;
 uniform sampler2D uTexture;
 uniform float uTextured;
 uniform vec3 uSunDirection;
@@ -57,14 +57,17 @@ uniform vec3 uViewForward;
 uniform float uOrthographic;
 out vec4 fragColor;
 void main() {
+    vec3 n = normalize(vNormal);
+    vec3 toEye = uOrthographic > 0.5 ? -uViewForward : normalize(uViewPosition - vWorld);
+    // Blended shapes show only their near side: their far faces, drawn in no particular
+    // order without depth writes, would otherwise paint over the near ones.
+    if (vFlags.y > 0.5 && dot(n, toEye) < 0.0) discard;
     vec4 base = vColor;
     if (uTextured > 0.5) base *= texture(uTexture, vUv);
-    if (vUnlit > 0.5) {
+    if (vFlags.x > 0.5) {
         fragColor = base;
         return;
     }
-    vec3 n = normalize(vNormal);
-    vec3 toEye = uOrthographic > 0.5 ? -uViewForward : normalize(uViewPosition - vWorld);
     // Seen from behind (a plane from below): light the side we look at. Grazing pixels at a
     // round silhouette keep their normal, so edges do not flicker.
     if (dot(n, toEye) < -0.25) n = -n;

@@ -6,7 +6,7 @@ namespace platform::gl {
 /// GLSL that maps line by line to GLSL ES 3.00.
 struct GlSceneShaders {
     /// Meshes drawn instanced: per-vertex position, normal and uv; per-instance model matrix,
-    /// colour, texture offset and scale, and an unlit flag.
+    /// colour, texture offset and scale, and flags (unlit; blended, which drops far faces).
     static const char* MeshVertex();
     /// Sun, hemisphere ambient and a touch of rim light on the (optionally textured) colour.
     static const char* MeshFragment();

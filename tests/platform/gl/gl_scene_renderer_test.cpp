@@ -18,10 +18,12 @@
 #include "platform/core/transform.h"
 #include "platform/gl/gl_render_backend.h"
 #include "platform/render/camera.h"
+#include "platform/render/liquid_volume.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_effect.h"
 #include "platform/render/pixel_image.h"
 #include "platform/render/render_pipeline.h"
 #include "platform/render/render_texture.h"
@@ -386,6 +388,40 @@ TEST_F(GlSceneTest, BillboardsAreSoftRoundSpotsFacingTheCamera) {
     EXPECT_LT(Distance(corner, sky), 12);
     const glm::u8vec4 halfSeen = At(image, glm::vec3(1, 0, 0));
     EXPECT_GT(halfSeen.r, halfSeen.g + 40) << "the magenta spot is blended";
+}
+
+TEST_F(GlSceneTest, ParticleEffectsAndLiquidsAreDrawnWhileOnAndActive) {
+    SceneObject& tube = engine.scene().CreateObject("Tube");
+    tube.transform().SetPosition({-1.2f, 0, 0});
+    LiquidVolume& liquid = tube.AddComponent<LiquidVolume>();
+    liquid.SetRadius(0.4f);
+    liquid.SetHeight(2.0f);
+    liquid.SetLevel(0.75f);
+    liquid.SetColor({0.1f, 0.9f, 0.2f, 1});
+    liquid.SetSecondColor({0.1f, 0.6f, 1.0f, 1});
+
+    SceneObject& burst = engine.scene().CreateObject("Burst");
+    burst.transform().SetPosition({1.2f, 0.5f, 0});
+    ParticleEffect& effect = burst.AddComponent<ParticleEffect>();
+    effect.SetStartColor({1, 0.85f, 0.1f, 1});
+    effect.SetEmissionRate(60.0f);
+    effect.SetStartLifetime(2.0f);
+    effect.SetStartSize(0.3f);
+    effect.Play();
+    engine.RunFrames(30, 1.0f / 60.0f);
+
+    camera->Render();
+    const PixelImage image = Snapshot("effects_and_liquid");
+    EXPECT_GT(backend->sceneRenderer().lastBillboardCount(), 10);
+    const glm::u8vec4 column = At(image, {-1.2f, -0.2f, -0.4f});
+    EXPECT_GT(column.g, column.r + 60) << "the green liquid fills the lower part";
+
+    tube.SetActive(false);
+    effect.SetEnabled(false);
+    camera->Render();
+    const PixelImage hidden = Snapshot("effects_and_liquid_off");
+    EXPECT_EQ(backend->sceneRenderer().lastBillboardCount(), 0);
+    EXPECT_TRUE(IsSky(At(hidden, {-1.2f, -0.2f, -0.4f})));
 }
 
 }  // namespace
