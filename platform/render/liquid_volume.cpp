@@ -11,6 +11,8 @@
 namespace platform {
 namespace {
 
+// The column starts this share of its height above its bottom, clear of the tube's floor.
+constexpr float kFloor = 0.01f;
 // The top layer's share of the full column, and the most of the liquid it may take.
 constexpr float kTopLayer = 0.07f;
 constexpr float kTopShareOfLiquid = 0.4f;
@@ -31,9 +33,9 @@ const Mesh& LiquidVolume::ColumnMesh() {
 
 void LiquidVolume::CollectDrawItems(DrawList& out) const {
     if (!isActiveAndEnabled() || level_ <= 0.0f || height_ <= 0.0f || radius_ <= 0.0f) return;
-    const float filled = level_ * height_;
+    const float filled = level_ * height_ * (1.0f - kFloor);
     const float top = std::min(kTopLayer * height_, kTopShareOfLiquid * filled);
-    const float bottom = -0.5f * height_;
+    const float bottom = (kFloor - 0.5f) * height_;
     const glm::mat4 toWorld = transform().localToWorldMatrix();
     DrawItem item;
     item.mesh = &ColumnMesh();

@@ -53,10 +53,10 @@ struct StickDimensions {
     /// Full standing height, feet to the top of the head.
     static constexpr float kHeight = 1.2f;
     /// Radii of the head, body, arms and legs.
-    static constexpr float kHeadRadius = 0.16f, kBodyRadius = 0.08f, kArmRadius = 0.05f,
+    static constexpr float kHeadRadius = 0.17f, kBodyRadius = 0.08f, kArmRadius = 0.05f,
                            kLegRadius = 0.06f;
     /// Bone lengths between joint centres.
-    static constexpr float kBody = 0.28f, kUpperArm = 0.24f, kForearm = 0.23f, kThigh = 0.27f,
+    static constexpr float kBody = 0.26f, kUpperArm = 0.24f, kForearm = 0.23f, kThigh = 0.27f,
                            kShin = 0.27f;
 };
 
