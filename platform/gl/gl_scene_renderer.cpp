@@ -193,8 +193,11 @@ void GlSceneRenderer::Draw(const Camera& camera, glm::ivec2 viewport, GlFrameSta
 }
 
 void GlSceneRenderer::Clear(const Camera& camera, GlFrameStats& stats) {
-    // Clears obey the scissor and write masks, which the UI pass may have left set.
+    // Clears obey the scissor and write masks, which the UI pass may have left set; meshes
+    // are drawn from both sides.
     glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_CULL_FACE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     switch (camera.clearFlags()) {

@@ -157,6 +157,22 @@ TEST_F(GlSceneTest, LitBoxStandsOutFromTheSkyWithFacesOfDifferentBrightness) {
     EXPECT_GT(std::abs(Brightness(front) - Brightness(side)), 20);
 }
 
+TEST_F(GlSceneTest, SkyRunsFromTheHorizonColourAtTheBottomToTheTopColour) {
+    camera->SetSkyColors({1, 0, 0, 1}, {0, 1, 0, 1});
+    camera->Render();
+    const PixelImage image = Snapshot("sky_colours");
+    const glm::u8vec4 top = image.GetPixel(kWidth / 2, kHeight - 1);
+    const glm::u8vec4 bottom = image.GetPixel(kWidth / 2, 0);
+    const glm::u8vec4 middle = image.GetPixel(kWidth / 2, kHeight / 2);
+    EXPECT_GT(top.r, 250);
+    EXPECT_LT(top.g, 5);
+    EXPECT_GT(bottom.g, 250);
+    EXPECT_LT(bottom.r, 5);
+    EXPECT_NEAR(middle.r, 128, 6);
+    EXPECT_NEAR(middle.g, 128, 6);
+    EXPECT_EQ(top.a, 255);
+}
+
 TEST_F(GlSceneTest, TransparentPanelTintsWhatLiesBehindIt) {
     MakeBox("Back", {0.6f, 0, 1.5f}, kBlue);
     MeshRenderer& panel =
