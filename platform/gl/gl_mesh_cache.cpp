@@ -115,6 +115,20 @@ void GlMeshCache::Upload(Entry& entry, const Mesh& mesh) {
     WriteBuffer(GL_ARRAY_BUFFER, gpu.vertexCapacity, vertexScratch_.data(),
                 vertexScratch_.size() * sizeof(float), rewrite);
 
+    WriteIndices(gpu, mesh, rewrite);
+    if (!rewrite) SetAttributes();
+    glBindVertexArray(0);
+    bytes_ += gpu.vertexCapacity + gpu.indexCapacity - before;
+
+    entry.version = mesh.version();
+    entry.vertexCount = mesh.vertexCount();
+    entry.triangleCount = mesh.triangles().size();
+    entry.boundsCenter = mesh.bounds().center;
+    entry.boundsExtents = mesh.bounds().extents;
+    ++uploads_;
+}
+
+void GlMeshCache::WriteIndices(GlMesh& gpu, const Mesh& mesh, bool rewrite) {
     const auto& triangles = mesh.triangles();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
     if (mesh.vertexCount() <= 0xffff) {
@@ -128,28 +142,18 @@ void GlMeshCache::Upload(Entry& entry, const Mesh& mesh) {
         gpu.indexType = GL_UNSIGNED_INT;
     }
     gpu.indexCount = static_cast<GLsizei>(triangles.size());
+}
 
-    if (!rewrite) {
-        const auto offset = [](int floats) {
-            return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(floats) *
-                                                 sizeof(float));
-        };
-        glEnableVertexAttribArray(kAttribPosition);
-        glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, kVertexStride, offset(0));
-        glEnableVertexAttribArray(kAttribNormal);
-        glVertexAttribPointer(kAttribNormal, 3, GL_FLOAT, GL_FALSE, kVertexStride, offset(3));
-        glEnableVertexAttribArray(kAttribUv);
-        glVertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, kVertexStride, offset(6));
-    }
-    glBindVertexArray(0);
-    bytes_ += gpu.vertexCapacity + gpu.indexCapacity - before;
-
-    entry.version = mesh.version();
-    entry.vertexCount = mesh.vertexCount();
-    entry.triangleCount = triangles.size();
-    entry.boundsCenter = mesh.bounds().center;
-    entry.boundsExtents = mesh.bounds().extents;
-    ++uploads_;
+void GlMeshCache::SetAttributes() {
+    const auto offset = [](int floats) {
+        return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(floats) * sizeof(float));
+    };
+    glEnableVertexAttribArray(kAttribPosition);
+    glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, kVertexStride, offset(0));
+    glEnableVertexAttribArray(kAttribNormal);
+    glVertexAttribPointer(kAttribNormal, 3, GL_FLOAT, GL_FALSE, kVertexStride, offset(3));
+    glEnableVertexAttribArray(kAttribUv);
+    glVertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, kVertexStride, offset(6));
 }
 
 void GlMeshCache::Free(GlMesh& gpu) {

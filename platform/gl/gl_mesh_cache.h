@@ -79,6 +79,10 @@ private:
     bool Matches(const Entry& entry, const Mesh& mesh) const;
     void Upload(Entry& entry, const Mesh& mesh);
     void FillVertices(const Mesh& mesh);
+    // Writes the index buffer (16-bit indices when they fit) of the bound vertex array.
+    void WriteIndices(GlMesh& gpu, const Mesh& mesh, bool rewrite);
+    // Points the bound vertex array's attributes into its vertex buffer.
+    static void SetAttributes();
     static void Free(GlMesh& gpu);
 
     std::unordered_map<const Mesh*, Entry> entries_;

@@ -5,6 +5,39 @@
 #include "platform/render/render_texture.h"
 
 namespace platform::gl {
+namespace {
+
+std::size_t PixelCount(const GlRenderTarget& target) {
+    return static_cast<std::size_t>(target.size.x) * static_cast<std::size_t>(target.size.y);
+}
+
+// The RGBA8 colour texture; returns its bytes.
+std::size_t MakeColor(GlRenderTarget& target) {
+    glGenTextures(1, &target.color);
+    glBindTexture(GL_TEXTURE_2D, target.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target.size.x, target.size.y, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return PixelCount(target) * 4;
+}
+
+// The depth renderbuffer: 16 bits where asked for, else 24 (ES 3.0 has no 32-bit integer
+// depth renderbuffer); returns its bytes.
+std::size_t MakeDepth(GlRenderTarget& target) {
+    const bool small = target.depthBits <= 16;
+    glGenRenderbuffers(1, &target.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, small ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24,
+                          target.size.x, target.size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    return PixelCount(target) * (small ? 2 : 4);
+}
+
+}  // namespace
 
 GlRenderTarget::~GlRenderTarget() {
     Release();
@@ -62,33 +95,15 @@ std::shared_ptr<GlRenderTarget> GlRenderTargets::Make(const RenderTexture& textu
     target->owner = &texture;
     target->size = {texture.width(), texture.height()};
     target->depthBits = texture.depth();
-    const std::size_t pixels = static_cast<std::size_t>(target->size.x) * target->size.y;
 
-    glGenTextures(1, &target->color);
-    glBindTexture(GL_TEXTURE_2D, target->color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target->size.x, target->size.y, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    target->bytes = pixels * 4;
-
+    target->bytes = MakeColor(*target);
     glGenFramebuffers(1, &target->framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target->color, 0);
     if (target->depthBits > 0) {
-        // 16 bits where asked for, else 24 (ES 3.0 has no 32-bit integer depth renderbuffer).
-        const bool small = target->depthBits <= 16;
-        glGenRenderbuffers(1, &target->depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, target->depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, small ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24,
-                              target->size.x, target->size.y);
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        target->bytes += MakeDepth(*target);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                                   target->depth);
-        target->bytes += pixels * (small ? 2 : 4);
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         throw std::runtime_error("render target framebuffer is incomplete");

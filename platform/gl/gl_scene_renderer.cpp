@@ -106,6 +106,15 @@ glm::mat4 ViewProjectionFor(const Camera& camera, glm::ivec2 viewport) {
 }
 
 GlSceneRenderer::GlSceneRenderer() {
+    BuildPrograms();
+    MakeBuffers();
+    list_.items.reserve(1024);
+    list_.billboards.reserve(256);
+    visible_.reserve(1024);
+    instances_.reserve(1024);
+}
+
+void GlSceneRenderer::BuildPrograms() {
     meshProgram_.BuildOrThrow("scene mesh", GlSceneShaders::MeshVertex(),
                               GlSceneShaders::MeshFragment());
     skyProgram_.BuildOrThrow("sky", GlSceneShaders::SkyVertex(), GlSceneShaders::SkyFragment());
@@ -127,7 +136,9 @@ GlSceneRenderer::GlSceneRenderer() {
     u_.billboardViewProjection = billboardProgram_.Uniform("uViewProjection");
     u_.cameraRight = billboardProgram_.Uniform("uCameraRight");
     u_.cameraUp = billboardProgram_.Uniform("uCameraUp");
+}
 
+void GlSceneRenderer::MakeBuffers() {
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceBuffer_);
     glGenBuffers(1, &billboardBuffer_);
@@ -144,11 +155,6 @@ GlSceneRenderer::GlSceneRenderer() {
     glVertexAttribDivisor(kBillboardColor, 1);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-
-    list_.items.reserve(1024);
-    list_.billboards.reserve(256);
-    visible_.reserve(1024);
-    instances_.reserve(1024);
 }
 
 GlSceneRenderer::~GlSceneRenderer() {

@@ -74,6 +74,8 @@ private:
         glm::vec4 flags;
     };
 
+    void BuildPrograms();
+    void MakeBuffers();
     void Clear(const Camera& camera, GlFrameStats& stats);
     void CollectVisible(const glm::mat4& view, const glm::mat4& viewProjection);
     void UploadInstances();
