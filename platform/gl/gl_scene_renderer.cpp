@@ -123,7 +123,6 @@ void GlSceneRenderer::BuildPrograms() {
     const GlProgram& m = meshProgram_;
     u_.viewProjection = m.Uniform("uViewProjection");
     u_.texture = m.Uniform("uTexture");
-    u_.textured = m.Uniform("uTextured");
     u_.sunDirection = m.Uniform("uSunDirection");
     u_.sunColor = m.Uniform("uSunColor");
     u_.skyAmbient = m.Uniform("uSkyAmbient");
@@ -321,8 +320,8 @@ void GlSceneRenderer::DrawRange(std::size_t begin, std::size_t end, GlFrameStats
             ++j;
         }
         if (first.texture != boundTexture) {
-            glBindTexture(GL_TEXTURE_2D, first.texture);
-            glUniform1f(u_.textured, first.texture ? 1.0f : 0.0f);
+            // Untextured items sample plain white, so the shader has no branch for them.
+            glBindTexture(GL_TEXTURE_2D, first.texture ? first.texture : textures_.White());
             boundTexture = first.texture;
         }
         glBindVertexArray(first.mesh->vao);

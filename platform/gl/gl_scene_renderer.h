@@ -107,7 +107,7 @@ private:
     int lastDrawCalls_ = 0;
 
     struct Uniforms {
-        GLint viewProjection, texture, textured, sunDirection, sunColor, skyAmbient, groundAmbient,
+        GLint viewProjection, texture, sunDirection, sunColor, skyAmbient, groundAmbient,
             viewPosition, viewForward, orthographic;
         GLint skyTop, skyHorizon;
         GLint billboardViewProjection, cameraRight, cameraUp;

@@ -47,7 +47,6 @@ in vec2 vUv;
 in vec4 vColor;
 in vec2 vFlags;
 uniform sampler2D uTexture;
-uniform float uTextured;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
@@ -62,8 +61,7 @@ void main() {
     // Blended shapes show only their near side: their far faces, drawn in no particular
     // order without depth writes, would otherwise paint over the near ones.
     if (vFlags.y > 0.5 && dot(n, toEye) < 0.0) discard;
-    vec4 base = vColor;
-    if (uTextured > 0.5) base *= texture(uTexture, vUv);
+    vec4 base = vColor * texture(uTexture, vUv);
     if (vFlags.x > 0.5) {
         fragColor = base;
         return;

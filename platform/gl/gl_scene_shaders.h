@@ -8,7 +8,8 @@ struct GlSceneShaders {
     /// Meshes drawn instanced: per-vertex position, normal and uv; per-instance model matrix,
     /// colour, texture offset and scale, and flags (unlit; blended, which drops far faces).
     static const char* MeshVertex();
-    /// Sun, hemisphere ambient and a touch of rim light on the (optionally textured) colour.
+    /// Sun, hemisphere ambient and a touch of rim light on the textured colour (untextured
+    /// items get a white texture).
     static const char* MeshFragment();
     /// A full-screen triangle made from gl_VertexID.
     static const char* SkyVertex();

@@ -50,6 +50,19 @@ Painter PainterOf(std::string_view name) {
 
 GlTextureLibrary::~GlTextureLibrary() {
     for (Entry& e : entries_) glDeleteTextures(1, &e.texture);
+    glDeleteTextures(1, &white_);
+}
+
+GLuint GlTextureLibrary::White() {
+    if (white_ != 0) return white_;
+    const std::uint8_t texel[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    bytes_ += 4;
+    return white_;
 }
 
 bool GlTextureLibrary::Knows(std::string_view name) {

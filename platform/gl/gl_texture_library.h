@@ -22,6 +22,8 @@ public:
 
     /// The texture for a name (made on first use); 0 for "" and unknown names.
     GLuint Find(std::string_view name);
+    /// A 1x1 white texture, bound for untextured items (made on first use).
+    GLuint White();
     /// Bytes of the textures made so far (with their mipmaps).
     std::size_t bytes() const { return bytes_; }
     /// True when `name` is one of the textures painted here.
@@ -35,6 +37,7 @@ private:
     GLuint Make(std::string_view name);
 
     std::vector<Entry> entries_;
+    GLuint white_ = 0;
     std::size_t bytes_ = 0;
 };
 

@@ -153,10 +153,11 @@ TEST_F(GlBackendTest, CameraWithoutTargetDrawsTheScreenAtItsSize) {
 }
 
 TEST_F(GlBackendTest, GpuMemoryIsCountedAndHandedBackWhenTargetsAndMeshesGo) {
+    MeshRenderer& box = MakeBox({0, 0, 0}, {1, 1, 1});
+    camera->Render();  // onto the screen: the scene's own textures, no target yet
     const GlFrameStats empty = backend->stats();
     auto target = std::make_shared<RenderTexture>(64, 32, 24);
     camera->SetTargetTexture(target);
-    MeshRenderer& box = MakeBox({0, 0, 0}, {1, 1, 1});
     camera->Render();
     const GlFrameStats drawn = backend->stats();
     EXPECT_EQ(drawn.textureBytes - empty.textureBytes, 64u * 32u * (4 + 4));
