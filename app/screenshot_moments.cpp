@@ -23,7 +23,7 @@ constexpr Moment kAll[] = {Moment::Start,  Moment::Running, Moment::Stage,
 float HoldSeconds(Moment moment) {
     switch (moment) {
         case Moment::Start:
-            return 0.6f;
+            return 0.3f;  // a bot taps at half a second
         case Moment::Running:
             return 0.0f;
         case Moment::Stage:

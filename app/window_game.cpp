@@ -22,6 +22,9 @@ namespace {
 // Game seconds from a level's end until it counts as over and the bot presses on: the win
 // canvas comes 2 s after completion with the default delays (as in the headless game).
 constexpr float kSettleSeconds = 2.5f;
+// Game seconds the last level of a bounded run stays on screen after it is over, so the win
+// canvas is seen (and photographed) before the window closes.
+constexpr float kLingerSeconds = 1.5f;
 
 platform::window::WindowOptions WindowOptionsFor(const RunnerOptions& options) {
     platform::window::WindowOptions w;
@@ -131,7 +134,8 @@ void WindowGame::OnSceneLoaded() {
 // it presses next level (after a win) or retry (after a loss) until the scene changes.
 void WindowGame::DriveBot() {
     if (!bot_ || engine_->time().paused()) return;
-    if (levelEnded_ && !bot_->PressNextLevel(*engine_)) bot_->PressRetry(*engine_);
+    if (levelEnded_ && !LastLevelOver() && !bot_->PressNextLevel(*engine_))
+        bot_->PressRetry(*engine_);
     bot_->BeforeFrame(*engine_);
 }
 
@@ -140,8 +144,9 @@ void WindowGame::WatchLevelEnd() {
     ++levelFrames_;
     levelSeconds_ += engine_->time().deltaTime();
     const GameManager* game = GameManager::Instance();
-    if (levelEnded_ || !game || !game->isGameFinished) return;
+    if (!game || !game->isGameFinished) return;
     settle_ += engine_->time().deltaTime();
+    if (levelEnded_) return;
     if (settle_ < kSettleSeconds) return;
     levelEnded_ = true;
     ++levelsEnded_;
@@ -165,11 +170,15 @@ void WindowGame::TakeScreenshots() {
     }
 }
 
+bool WindowGame::LastLevelOver() const {
+    return options_.window.levels > 0 && levelsEnded_ >= options_.window.levels;
+}
+
 bool WindowGame::BoundReached() const {
     const WindowRunOptions& w = options_.window;
     return (w.frames > 0 && frames_ >= w.frames) ||
            (w.seconds > 0.0f && engine_->time().realtimeAsDouble() >= w.seconds) ||
-           (w.levels > 0 && levelsEnded_ >= w.levels);
+           (LastLevelOver() && settle_ >= kSettleSeconds + kLingerSeconds);
 }
 
 int RunWindowGame(std::shared_ptr<const content::GameContent> content, const RunnerOptions& options,

@@ -66,6 +66,7 @@ private:
     void DriveBot();
     void WatchLevelEnd();
     void TakeScreenshots();
+    bool LastLevelOver() const;
     bool BoundReached() const;
 
     RunnerOptions options_;

@@ -1,0 +1,251 @@
+// The window front-end in a real window (under Xvfb in CI): a drag made of SDL mouse events
+// pushed into the window loop steers the crowd; the bot plays a level for all to see, with
+// screenshots of each part of it; Escape, SIGTERM and a missing display end the game as a
+// player expects.
+#include "app/window_game.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+#include "app/runner_cli.h"
+#include "content/content_loader.h"
+#include "frame/player_pref_constants.h"
+#include "platform/render/camera.h"
+#include "platform/storage/preference_store.h"
+#include "run/game_manager.h"
+#include "run/player_movement_controller.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::shared_ptr<const content::GameContent> Shipped() {
+    static const auto loaded = [] {
+        content::ContentErrors errors;
+        auto c = content::LoadContent(content::DefaultContentFolder(), errors);
+        EXPECT_TRUE(c) << errors.Joined();
+        return std::make_shared<const content::GameContent>(std::move(*c));
+    }();
+    return loaded;
+}
+
+fs::path Artifacts(const std::string& name) {
+    const char* bin = std::getenv("RUNNER_TEST_BIN_DIR");
+    const fs::path dir =
+        fs::path(bin ? bin : fs::temp_directory_path().string()) / "artifacts" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// Level 1 from a fresh store, a frame of 1/60 s whatever the clock says.
+app::RunnerOptions WindowOptions() {
+    app::RunnerOptions o;
+    o.level = 1;
+    o.developer = false;
+    o.window.fixedFrameTime = true;
+    o.frameTime = 1.0f / 60.0f;
+    return o;
+}
+
+std::unique_ptr<app::WindowGame> Open(const app::RunnerOptions& options, std::ostream& out,
+                                      std::string& skip) {
+    platform::window::OpenError error = platform::window::OpenError::None;
+    std::string message;
+    auto game = app::WindowGame::Open(Shipped(), options, out, error, message);
+    if (!game) skip = message;
+    return game;
+}
+
+#define OPEN_OR_SKIP(game, options, out)   \
+    std::string skip_;                     \
+    auto game = Open(options, out, skip_); \
+    if (!game) GTEST_SKIP() << "no window: " << skip_;
+
+void Push(SDL_Event e) {
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+void PushButton(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    Push(e);
+}
+void PushMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    Push(e);
+}
+
+void RunFrames(app::WindowGame& game, int frames) {
+    for (int i = 0; i < frames; ++i) ASSERT_TRUE(game.RunFrame());
+}
+
+float CrowdX() {
+    PlayerMovementController* movement = PlayerMovementController::Instance();
+    platform::SceneObject* sideways = movement ? movement->HorizontalMovementObject.Get() : nullptr;
+    return sideways ? sideways->transform().localPosition().x : 0.0f;
+}
+
+// World units the crowd moves per screen point the finger moves: the game samples the pointer
+// through its orthographic camera, in drawable pixels.
+float CrowdUnitsPerPoint(app::WindowGame& game) {
+    const platform::Camera* camera = GameManager::Instance()->OrtoCam.Get();
+    const float perPixel = camera->ScreenToWorldPoint({1.0f, 0.0f, 0.0f}).x -
+                           camera->ScreenToWorldPoint({0.0f, 0.0f, 0.0f}).x;
+    const float pixelsPerPoint = static_cast<float>(game.window().drawableSize().x) /
+                                 static_cast<float>(game.window().windowSize().x);
+    const float sensitivity = Shipped()->tuning.game.playerSensitivity;
+    return perPixel * pixelsPerPoint * sensitivity *
+           PlayerMovementController::Instance()->StageDragSensMultiply();
+}
+
+TEST(WindowGame, APressADragAndAReleaseThroughSdlEventsSteerTheCrowd) {
+    std::ostringstream out;
+    OPEN_OR_SKIP(game, WindowOptions(), out);
+    RunFrames(*game, 60);  // the start locks open
+    ASSERT_NE(GameManager::Instance(), nullptr);
+    EXPECT_FALSE(GameManager::Instance()->isGameStarted);
+
+    // The finger comes down in the upper middle, clear of the buttons, and starts the run.
+    const int x0 = 270, y = 310;
+    PushMotion(x0, y);
+    PushButton(SDL_MOUSEBUTTONDOWN, x0, y);
+    RunFrames(*game, 3);
+    ASSERT_TRUE(GameManager::Instance()->isGameStarted);
+    const float before = CrowdX();
+    const float gain = CrowdUnitsPerPoint(*game);
+    // A drag to the right over a third of a second, a pause, then the release.
+    const int dx = 110;
+    for (int step = 1; step <= 20; ++step) {
+        PushMotion(x0 + dx * step / 20, y + step % 3);
+        RunFrames(*game, 1);
+    }
+    RunFrames(*game, 5);
+    PushButton(SDL_MOUSEBUTTONUP, x0 + dx, y);
+    RunFrames(*game, 10);
+    const float moved = CrowdX() - before;
+    const float expected = static_cast<float>(dx) * gain;
+    ASSERT_GT(std::abs(expected), 0.3f);  // a real sideways step, within the track's limits
+    ASSERT_LT(std::abs(expected), 1.8f);
+    EXPECT_NEAR(moved, expected, 0.02f * std::abs(expected));
+    EXPECT_FALSE(game->engine().input().pointerHeld());
+    // Once released, the crowd keeps its lane.
+    RunFrames(*game, 30);
+    EXPECT_NEAR(CrowdX() - before, moved, 1e-4f);
+}
+
+// Decodes a screenshot; gives its size and how many distinct colours it holds (capped).
+struct Picture {
+    int width = 0, height = 0, colours = 0;
+};
+Picture Look(const fs::path& file) {
+    Picture p;
+    int channels = 0;
+    unsigned char* data = stbi_load(file.c_str(), &p.width, &p.height, &channels, 4);
+    if (!data) return p;
+    std::vector<std::uint32_t> seen;
+    for (int i = 0; i < p.width * p.height && seen.size() < 64; i += 97) {
+        std::uint32_t c;
+        std::memcpy(&c, data + 4 * i, 4);
+        if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
+    }
+    stbi_image_free(data);
+    p.colours = static_cast<int>(seen.size());
+    return p;
+}
+
+TEST(WindowGame, TheBotPlaysALevelVisiblyWithScreenshotsAndTheStoreIsSaved) {
+    const fs::path data = Artifacts("window_bot_data");
+    const fs::path shots = Artifacts("window_bot");
+    app::RunnerOptions options = WindowOptions();
+    options.dataDir = data.string();
+    options.window.bot = true;
+    options.bot = app::BotStyle::Greedy;
+    options.window.levels = 1;
+    options.window.screenshotDir = shots.string();
+    std::ostringstream out;
+    {
+        OPEN_OR_SKIP(game, options, out);
+        game->Run();
+        EXPECT_TRUE(game->quit());
+        EXPECT_TRUE(game->engine().quitRequested());
+        EXPECT_EQ(game->levelsEnded(), 1);
+        EXPECT_LT(game->frames(), 60 * 120);
+    }
+    EXPECT_EQ(out.str().rfind("{\"level\":1,\"won\":true,", 0), 0u) << out.str();
+    // The win moved the stored level on, and the store reached the disk.
+    platform::PreferenceStore stored = platform::PreferenceStore::Open(data / "preferences.db");
+    EXPECT_EQ(stored.GetInt(Reusable::Save::PlayerPrefConstants::CURRENT_LEVEL_KEY, 0), 2);
+    for (const char* moment : {"start", "running", "stage", "runout", "win"}) {
+        SCOPED_TRACE(moment);
+        const Picture picture = Look(shots / (std::string(moment) + ".png"));
+        EXPECT_EQ(picture.width, 540);
+        EXPECT_EQ(picture.height, 960);
+        EXPECT_GT(picture.colours, 3);  // a picture, not a cleared screen
+    }
+}
+
+TEST(WindowGame, EscapeQuitsOnceThroughTheQuitStepAndSaves) {
+    const fs::path data = Artifacts("window_escape_data");
+    app::RunnerOptions options = WindowOptions();
+    options.dataDir = data.string();
+    std::ostringstream out;
+    {
+        OPEN_OR_SKIP(game, options, out);
+        RunFrames(*game, 10);
+        game->engine().prefs().SetInt("windowTestMark", 5);
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.state = SDL_PRESSED;
+        key.key.keysym.sym = SDLK_ESCAPE;
+        Push(key);
+        EXPECT_FALSE(game->RunFrame());
+        EXPECT_TRUE(game->engine().quitRequested());
+        EXPECT_FALSE(game->RunFrame());  // a closed game stays closed
+        game->Quit();
+    }
+    platform::PreferenceStore stored = platform::PreferenceStore::Open(data / "preferences.db");
+    EXPECT_EQ(stored.GetInt("windowTestMark", 0), 5);
+}
+
+TEST(WindowGame, SigtermEndsTheGameLikeClosingTheWindow) {
+    std::ostringstream out;
+    OPEN_OR_SKIP(game, WindowOptions(), out);
+    RunFrames(*game, 5);
+    std::raise(SIGTERM);  // SDL turns it into a quit request
+    bool running = true;
+    for (int i = 0; i < 3 && running; ++i) running = game->RunFrame();
+    EXPECT_FALSE(running);
+    EXPECT_TRUE(game->engine().quitRequested());
+}
+
+TEST(WindowGame, WithoutADisplayTheRunnerPointsToHeadless) {
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            setenv("DISPLAY", ":999", 1);
+            std::ostringstream quiet;
+            std::exit(app::RunnerMain({"--no-save"}, quiet, std::cerr, app::RunWindowGame));
+        },
+        ::testing::ExitedWithCode(2), "use --headless");
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// The SDL window: a GL 3.3 core context that is current, drawable sizes, and a drawn frame that
+// reads back as drawn.
+#include "platform/window/sdl_window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/gl/gl_api.h"
+
+namespace {
+
+using platform::window::OpenError;
+using platform::window::SdlWindow;
+using platform::window::WindowOptions;
+
+TEST(SdlWindow, OpensAPortraitWindowWithACurrentCoreContext) {
+    WindowOptions options;
+    options.hidden = true;
+    OpenError error = OpenError::None;
+    std::string message;
+    std::unique_ptr<SdlWindow> window = SdlWindow::Open(options, error, message);
+    if (!window && error == OpenError::NoDisplay) GTEST_SKIP() << message;
+    ASSERT_TRUE(window) << message;
+    EXPECT_EQ(error, OpenError::None);
+    EXPECT_EQ(window->windowSize(), glm::ivec2(540, 960));
+    // High DPI: the drawable is at least as large as the window in points, same shape.
+    const glm::ivec2 drawable = window->drawableSize();
+    EXPECT_GE(drawable.x, 540);
+    EXPECT_EQ(drawable.x * 960, drawable.y * 540);
+    EXPECT_GE(epoxy_gl_version(), 33);
+    EXPECT_FALSE(epoxy_is_desktop_gl() && epoxy_has_gl_extension("GL_ARB_compatibility"));
+    EXPECT_TRUE(window->msaaSamples() == 0 || window->msaaSamples() >= 2);
+
+    // A cleared frame reads back in the cleared colour before the swap.
+    glViewport(0, 0, drawable.x, drawable.y);
+    glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    unsigned char pixel[4] = {};
+    glReadPixels(drawable.x / 2, drawable.y / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_NEAR(pixel[0], 51, 1);
+    EXPECT_NEAR(pixel[1], 102, 1);
+    EXPECT_NEAR(pixel[2], 153, 1);
+    window->Swap();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST(SdlWindow, WithoutADisplayItSaysSo) {
+    // SDL picks its video driver when video starts; an X11-only driver with no server is what a
+    // machine without a display looks like.
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            setenv("DISPLAY", ":999", 1);
+            OpenError error = OpenError::None;
+            std::string message;
+            auto window = SdlWindow::Open(WindowOptions{}, error, message);
+            std::fprintf(stderr, "%s\n", message.c_str());
+            std::exit(!window && error == OpenError::NoDisplay ? 7 : 1);
+        },
+        ::testing::ExitedWithCode(7), "no display");
+}
+
+}  // namespace
