@@ -106,12 +106,12 @@ void BuildFireHead(platform::SceneObject& head, CollectTubeController& tube) {
     auto& stream = AddEffect(head, "Stream", glm::vec3(0.0f, -0.3f, 0.0f), true);
     stream.SetStartColor(kBlobColor);
     stream.SetEmissionRate(70.0f);
-    stream.SetStartLifetime(0.35f);
+    stream.SetStartLifetime(0.45f);
     stream.SetDirection(glm::vec3(0.0f, -1.0f, 0.0f));
     stream.SetSpreadAngle(4.0f);
     stream.SetStartSpeed(3.0f);
     stream.SetGravity(1.0f);
-    stream.SetStartSize(0.16f);
+    stream.SetStartSize(0.18f);
     fire.blobParticle = &stream;
     platform::Text& label = AddLabel(head, glm::vec3(0.0f, 0.6f, 0.0f));
     fire.lbsText = &label;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "content/templates/shooting_templates.h"
+#include "content/templates/stage_templates.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -29,6 +30,10 @@
 #include "platform/render/render_pipeline.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/stick_figure.h"
+#include "platform/ui/canvas.h"
+#include "stage/collect_tube_controller.h"
+#include "stage/creator_tube_controller.h"
+#include "stage/fire_head_controller.h"
 #include "support/gl_test_context.h"
 
 namespace platform::gl {
@@ -274,6 +279,37 @@ TEST_F(GlDrawablesTest, EachWeaponsProjectile) {
                    90;
         };
         EXPECT_GT(CountAround(image, {xs[kind], 0.6f, 0.0f}, 10, drawn), 20) << kind;
+    }
+}
+
+// The pouring area as the stage builds it: the collect tube, the fire head pouring its stream
+// over the first creator tube, and the row of creator tubes filled to different levels.
+TEST_F(GlDrawablesTest, FireHeadPoursAStreamIntoTheCreatorTubes) {
+    Ground();
+    SceneObject& area = engine.scene().Instantiate(*content::PouringAreaTemplate({}));
+    auto tubes = area.GetComponentsInChildren<CreatorTubeController>(true);
+    ASSERT_EQ(tubes.size(), 5u);
+    for (std::size_t i = 0; i < tubes.size(); ++i) {
+        tubes[i]->tubeLiquid->SetLevel(0.2f + 0.17f * static_cast<float>(i));
+    }
+    auto* collect = area.GetComponentInChildren<CollectTubeController>(true);
+    collect->cylinderLiquid->SetLevel(0.6f);
+    FireHeadController* head = collect->FireHead.Get();
+    ASSERT_NE(head, nullptr);
+    // Labels are drawn by the UI; this picture is about the liquids.
+    for (auto* canvas : area.GetComponentsInChildren<Canvas>(true))
+        canvas->Object().SetActive(false);
+    head->blobParticle->Play();
+    engine.RunFrames(20, 0.02f);
+    const glm::vec3 over = tubes[0]->transform().position() + glm::vec3(0.0f, 3.0f, 0.0f);
+    head->transform().SetPosition(over);
+    LookFrom(over + glm::vec3(2.5f, 1.5f, -6.5f), over + glm::vec3(1.5f, -2.0f, 0.0f), 50.0f);
+    const PixelImage image = Snapshot("drawables_pouring");
+
+    // Pink drops all along the way down from the nozzle to the tube's top.
+    const auto pink = [](glm::u8vec4 c) { return c.r > c.g + 80 && c.b > c.g + 20; };
+    for (float below : {0.6f, 1.0f}) {
+        EXPECT_GT(CountAround(image, over - glm::vec3(0.0f, below, 0.0f), 6, pink), 2) << below;
     }
 }
 
