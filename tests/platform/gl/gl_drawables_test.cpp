@@ -31,6 +31,9 @@
 #include "platform/render/render_texture.h"
 #include "platform/render/stick_figure.h"
 #include "platform/ui/canvas.h"
+#include "shooting/door_type1_controller.h"
+#include "shooting/door_type2_controller.h"
+#include "shooting/gate.h"
 #include "stage/collect_tube_controller.h"
 #include "stage/creator_tube_controller.h"
 #include "stage/fire_head_controller.h"
@@ -279,6 +282,46 @@ TEST_F(GlDrawablesTest, EachWeaponsProjectile) {
                    90;
         };
         EXPECT_GT(CountAround(image, {xs[kind], 0.6f, 0.0f}, 10, drawn), 20) << kind;
+    }
+}
+
+// Upgrade doors and gates, green for a gain and red for a loss, and a weapon door: each a
+// see-through panel in a solid frame, so the track behind shows through tinted.
+TEST_F(GlDrawablesTest, DoorsAndGatesAreSeeThroughPanelsInSolidFrames) {
+    Ground();
+    MakeMesh("Behind", {0.0f, 0.6f, 3.0f}, Mesh::Box({18.0f, 1.2f, 0.3f}), {0.1f, 0.1f, 0.1f, 1});
+    struct Placed {
+        platform::TemplateRef tmpl;
+        float x;
+    };
+    using Door = DoorType1Controller::DoorType;
+    const Placed placed[] = {
+        {content::UpgradeDoorTemplate(Door::FireRate, 6.0f, 1.0f), 4.2f},
+        {content::UpgradeDoorTemplate(Door::Damage, -4.0f, 1.0f), 1.5f},
+        {content::GateTemplate(GateType::WealthShooterGate, GatePropertyType::FireRate, 3, 2),
+         -1.3f},
+        {content::GateTemplate(GateType::NonWealthShooterGate, GatePropertyType::FireRange, -2, 1),
+         -4.2f},
+        {content::WeaponDoorTemplate(DoorType2Controller::DoorGunType::Axe, 10.0f), 7.0f}};
+    for (const Placed& p : placed) {
+        SceneObject& door = engine.scene().Instantiate(*p.tmpl);
+        door.transform().SetPosition({p.x, 0.0f, 0.0f});
+        for (auto* canvas : door.GetComponentsInChildren<Canvas>(true))
+            canvas->Object().SetActive(false);
+    }
+    engine.RunFrames(2, 0.02f);  // the doors paint themselves at their start
+    LookFrom({0.0f, 3.0f, -12.0f}, {1.0f, 1.2f, 0.0f}, 50.0f);
+    const PixelImage image = Snapshot("drawables_doors_and_gates");
+
+    // Through each panel the dark box behind still shows, tinted by the panel's colour.
+    const auto through = [&](float x) { return At(image, {x, 0.6f, 0.0f}); };
+    const glm::u8vec4 green = through(4.2f), red = through(1.5f);
+    const glm::u8vec4 gateGreen = through(-1.3f), gateRed = through(-4.2f);
+    for (glm::u8vec4 c : {green, gateGreen}) EXPECT_GT(c.g, c.r + 30);
+    for (glm::u8vec4 c : {red, gateRed}) EXPECT_GT(c.r, c.g + 30);
+    for (glm::u8vec4 c : {green, red, gateGreen, gateRed, through(7.0f)}) {
+        EXPECT_LT(Brightness(c), 520) << "the dark box behind shows through";
+        EXPECT_GT(Brightness(c), 90) << "tinted, not bare";
     }
 }
 
