@@ -174,6 +174,28 @@ struct SpriteQuad {
     glm::vec4 extra{0.0f};
 };
 
+// Linear fills cut the quad (the sprite keeps its shape, cut straight at the fill's end);
+// radial ones leave the cut to the shader.
+void ApplyFill(FillMethod method, float amount, SpriteQuad& q) {
+    switch (method) {
+        case FillMethod::Horizontal:
+            q.rect.max.x = q.rect.min.x + (q.rect.max.x - q.rect.min.x) * amount;
+            break;
+        case FillMethod::Vertical:
+            q.rect.max.y = q.rect.min.y + (q.rect.max.y - q.rect.min.y) * amount;
+            break;
+        case FillMethod::Radial90:
+            q.extra = {1.0f, amount, 0.0f, 0.0f};
+            break;
+        case FillMethod::Radial180:
+            q.extra = {2.0f, amount, 0.0f, 0.0f};
+            break;
+        case FillMethod::Radial360:
+            q.extra = {3.0f, amount, 0.0f, 0.0f};
+            break;
+    }
+}
+
 }  // namespace
 
 struct GlUiRenderer::Impl {
@@ -203,7 +225,10 @@ struct GlUiRenderer::Impl {
     void AddTextPass(std::string_view text, float size, glm::vec2 firstPen, float lineStep,
                      HorizontalAlignment align, const UiRect& rect, const Placement& place,
                      SpriteShape shape, glm::u8vec4 color);
+    void AddGlyph(const FontGlyph& g, glm::vec2 pen, float size, const Placement& place,
+                  glm::u8vec4 color, const glm::vec4& shape, const glm::vec4& extra);
     void DrawCanvas(Canvas& canvas);
+    void SortWorldCanvases(const Camera& camera);
     void Flush(const glm::mat4& matrix, GlFrameStats& stats);
     void CollectCanvases();
 
@@ -307,26 +332,7 @@ void GlUiRenderer::Impl::DrawImage(const Image& image, const Placement& place, c
                   Finish({0.0f, 0.0f, 0.0f, 0.3f * tint.a}, shade));
     }
     SpriteQuad q{rect, rect, look.shape, radius, glm::vec4(0.0f)};
-    if (filled) {
-        const float amount = image.fillAmount();
-        switch (image.fillMethod()) {
-            case FillMethod::Horizontal:
-                q.rect.max.x = rect.min.x + (rect.max.x - rect.min.x) * amount;
-                break;
-            case FillMethod::Vertical:
-                q.rect.max.y = rect.min.y + (rect.max.y - rect.min.y) * amount;
-                break;
-            case FillMethod::Radial90:
-                q.extra = {1.0f, amount, 0.0f, 0.0f};
-                break;
-            case FillMethod::Radial180:
-                q.extra = {2.0f, amount, 0.0f, 0.0f};
-                break;
-            case FillMethod::Radial360:
-                q.extra = {3.0f, amount, 0.0f, 0.0f};
-                break;
-        }
-    }
+    if (filled) ApplyFill(image.fillMethod(), image.fillAmount(), q);
     AddSprite(place, q, Finish(tint, shade));
 }
 
@@ -390,20 +396,23 @@ void GlUiRenderer::Impl::AddTextPass(std::string_view text, float size, glm::vec
             x += font.Kerning(previous, c) * size;
             previous = c;
             const FontGlyph& g = font.Glyph(c);
-            if (g.hasInk) {
-                const glm::vec2 a = glm::vec2(x, baseline) + g.quadMin * size;
-                const glm::vec2 b = glm::vec2(x, baseline) + g.quadMax * size;
-                batch.AddQuad(
-                    {place.Map(a), g.uvMin, color, shapeData, extra},
-                    {place.Map({b.x, a.y}), {g.uvMax.x, g.uvMin.y}, color, shapeData, extra},
-                    {place.Map(b), g.uvMax, color, shapeData, extra},
-                    {place.Map({a.x, b.y}), {g.uvMin.x, g.uvMax.y}, color, shapeData, extra});
-            }
+            if (g.hasInk) AddGlyph(g, {x, baseline}, size, place, color, shapeData, extra);
             x += g.advance * size;
         }
         baseline -= lineStep;
         start = end + 1;
     }
+}
+
+void GlUiRenderer::Impl::AddGlyph(const FontGlyph& g, glm::vec2 pen, float size,
+                                  const Placement& place, glm::u8vec4 color, const glm::vec4& shape,
+                                  const glm::vec4& extra) {
+    const glm::vec2 a = pen + g.quadMin * size;
+    const glm::vec2 b = pen + g.quadMax * size;
+    batch.AddQuad({place.Map(a), g.uvMin, color, shape, extra},
+                  {place.Map({b.x, a.y}), {g.uvMax.x, g.uvMin.y}, color, shape, extra},
+                  {place.Map(b), g.uvMax, color, shape, extra},
+                  {place.Map({a.x, b.y}), {g.uvMin.x, g.uvMax.y}, color, shape, extra});
 }
 
 void GlUiRenderer::Impl::DrawCanvas(Canvas& canvas) {
@@ -418,6 +427,23 @@ void GlUiRenderer::Impl::DrawCanvas(Canvas& canvas) {
         if (glm::dot(place.ax, cameraRight) < 0.0f) place.ax = -place.ax;
     }
     Walk(root, UiLayoutFrame{}, place, Shade{}, true);
+}
+
+void GlUiRenderer::Impl::SortWorldCanvases(const Camera& camera) {
+    CollectCanvases();
+    const glm::vec3 eye = camera.transform().position();
+    const glm::vec3 forward = camera.transform().forward();
+    world.clear();
+    for (Canvas* c : canvases) {
+        if (c->renderMode() != RenderMode::WorldSpace) continue;
+        const float depth = glm::dot(c->transform().position() - eye, forward);
+        // Behind the camera or past its far plane: nothing of it can show.
+        if (depth < -1.0f || depth > camera.farClipPlane() + 1.0f) continue;
+        world.emplace_back(depth, c);
+    }
+    // Farthest first, so nearer labels blend over farther ones.
+    std::sort(world.begin(), world.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
 }
 
 void GlUiRenderer::Impl::Flush(const glm::mat4& matrix, GlFrameStats& stats) {
@@ -446,20 +472,7 @@ void GlUiRenderer::DrawWorldCanvases(const Camera& camera, const glm::mat4& view
                                      glm::ivec2 viewport, GlFrameStats& stats) {
     if (viewport.x <= 0 || viewport.y <= 0) return;
     Impl& m = *impl_;
-    m.CollectCanvases();
-    const glm::vec3 eye = camera.transform().position();
-    const glm::vec3 forward = camera.transform().forward();
-    m.world.clear();
-    for (Canvas* c : m.canvases) {
-        if (c->renderMode() != RenderMode::WorldSpace) continue;
-        const float depth = glm::dot(c->transform().position() - eye, forward);
-        // Behind the camera or past its far plane: nothing of it can show.
-        if (depth < -1.0f || depth > camera.farClipPlane() + 1.0f) continue;
-        m.world.emplace_back(depth, c);
-    }
-    // Farthest first, so nearer labels blend over farther ones.
-    std::sort(m.world.begin(), m.world.end(),
-              [](const auto& a, const auto& b) { return a.first > b.first; });
+    m.SortWorldCanvases(camera);
     m.camera = &camera;
     m.cameraRight = camera.transform().right();
     for (const auto& entry : m.world) m.DrawCanvas(*entry.second);

@@ -98,6 +98,36 @@ TEST(RectTransform, ScaleShrinksAboutThePivotAndCarriesToChildren) {
     ExpectRect(irt.CanvasRect(), {545, 520}, {555, 530});
 }
 
+TEST(RectTransform, FramesCarriedDownATreeGiveEachElementsRectangle) {
+    // A renderer lays out a whole canvas top down from the root frame; every element must land
+    // where its own CanvasRect (which walks up the parents) puts it.
+    Engine engine;
+    engine.input().SetScreenSize({720, 1600});
+    SceneObject& root = engine.scene().CreateObject("Canvas");
+    Canvas& canvas = root.AddComponent<Canvas>();
+    SceneObject& panel = engine.scene().CreateObject("Panel", &root.transform());
+    auto& prt = panel.AddComponent<RectTransform>();
+    prt.SetAnchorMin({0.1f, 0.6f});
+    prt.SetAnchorMax({0.9f, 1.0f});
+    prt.SetSizeDelta({-40, -30});
+    panel.transform().SetLocalScale({1.2f, 0.8f, 1.0f});
+    SceneObject& plain = engine.scene().CreateObject("NoRect", &panel.transform());
+    SceneObject& leaf = engine.scene().CreateObject("Leaf", &plain.transform());
+    auto& lrt = leaf.AddComponent<RectTransform>();
+    lrt.SetAnchors({1, 0});
+    lrt.SetPivot({1, 0});
+    lrt.SetAnchoredPosition({-10, 15});
+    lrt.SetSizeDelta({120, 60});
+    leaf.transform().SetLocalScale({-0.5f, 0.5f, 1.0f});
+
+    const UiLayoutFrame rootFrame = CanvasRootFrame(canvas, nullptr);
+    const UiLayoutFrame panelFrame = PlaceInFrame(rootFrame, prt, {1.2f, 0.8f});
+    // An object without a RectTransform passes its parent's frame through.
+    const UiLayoutFrame leafFrame = PlaceInFrame(panelFrame, lrt, {-0.5f, 0.5f});
+    ExpectRect(panelFrame.CanvasRect(), prt.CanvasRect().min, prt.CanvasRect().max);
+    ExpectRect(leafFrame.CanvasRect(), lrt.CanvasRect().min, lrt.CanvasRect().max);
+}
+
 TEST(RectTransform, ScreenRectAppliesTheCanvasScale) {
     Engine engine;
     engine.input().SetScreenSize({540, 960});

@@ -69,14 +69,32 @@ using Events = std::vector<std::string>;
 
 TEST_F(UiRoutingTest, PressOnButtonClicksOnReleaseAndNeverReachesTheSurface) {
     Canvas& c = MakeCanvas(0);
-    MakeButton(c.transform(), "play", {540, 960});
+    Button& play = MakeButton(c.transform(), "play", {540, 960});
 
     Press({540, 960});
     EXPECT_TRUE(events.empty());
-    EXPECT_NE(engine.GetSystem<UiSystem>()->pressedButton(), nullptr);
+    EXPECT_EQ(engine.GetSystem<UiSystem>()->pressedButton(), &play);
+    EXPECT_TRUE(play.isPressed());
     Release({560, 970});
     EXPECT_EQ(events, Events{"play click"});
     EXPECT_FALSE(surface->pressed());
+    EXPECT_FALSE(play.isPressed());
+}
+
+TEST_F(UiRoutingTest, CanvasesAreListedInDrawOrderWhileEnabled) {
+    Canvas& late = MakeCanvas(2);
+    Canvas& low = MakeCanvas(-1);
+    Canvas& tieFirst = MakeCanvas(0);
+    Canvas& tieSecond = MakeCanvas(0);
+    Canvas& off = MakeCanvas(5);
+    off.SetEnabled(false);
+    std::vector<Canvas*> listed;
+    engine.GetSystem<UiSystem>()->CollectCanvases(listed);
+    EXPECT_EQ(listed, (std::vector<Canvas*>{&low, &tieFirst, &tieSecond, &late}));
+    // Appends: the caller empties its list.
+    late.Object().SetActive(false);
+    engine.GetSystem<UiSystem>()->CollectCanvases(listed);
+    EXPECT_EQ(listed.size(), 7u);
 }
 
 TEST_F(UiRoutingTest, ReleaseAwayFromThePressedButtonClicksNothing) {
