@@ -194,11 +194,11 @@ IncrementalButton& BuildUpgradeButton(SceneObject& row, IncrementalManager& mana
     auto& button = object.AddComponent<IncrementalButton>();
     button._incrementalManager = &manager;
     button.index = index;
-    SceneObject& icon = UiChild(object, "FrontImage", {0.0f, 40.0f}, {120.0f, 120.0f});
+    SceneObject& icon = UiChild(object, "FrontImage", {0.0f, 40.0f}, {100.0f, 100.0f});
     icon.AddComponent<platform::Image>().SetSprite(d.frontImage);
     button.FrontImageObj = &icon;
-    button.TitleText = &TextUi(object, "TitleText", {0.0f, 110.0f}, d.name).Object();
-    button.TitleText->GetComponent<platform::Text>()->SetFontSize(44.0f);
+    button.TitleText = &TextUi(object, "TitleText", {0.0f, 125.0f}, d.name).Object();
+    button.TitleText->GetComponent<platform::Text>()->SetFontSize(40.0f);
     button.LevelText = &TextUi(object, "LevelText", {0.0f, -40.0f}).Object();
     button.LevelText->GetComponent<platform::Text>()->SetFontSize(40.0f);
     button.PriceText = &TextUi(object, "PriceText", {20.0f, -110.0f}).Object();
@@ -251,6 +251,9 @@ platform::Camera& BuildCameras(platform::Scene& scene, GameManager& game) {
     camera.SetOrthographic(true);
     camera.SetOrthographicSize(5.0f);
     camera.SetDepth(-10.0f);
+    // This camera only turns touches into world points: it draws nothing and costs nothing.
+    camera.SetCullingMask(0);
+    camera.SetClearFlags(platform::CameraClear::Nothing);
     game.OrtoCam = &camera;
     return camera;
 }

@@ -70,6 +70,18 @@ glm::vec4 IconColor(std::string_view name) {
     return kIconColors[hash % kIconColors.size()];
 }
 
+// The upper-case initial of what an icon names, after its "icon_", "Icon" or "Gun" prefix.
+char32_t Initial(std::string_view name) {
+    for (std::string_view prefix : {"icon_", "Icon", "Gun"}) {
+        if (StartsWith(name, prefix) && name.size() > prefix.size()) {
+            name.remove_prefix(prefix.size());
+            break;
+        }
+    }
+    const char c = name.front();
+    return static_cast<char32_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+}
+
 SpriteLook ButtonLook(std::string_view name) {
     // A plain button takes its colour from the tint alone.
     SpriteLook look{SpriteShape::Button, glm::vec4(1.0f), 0.35f, true};
@@ -85,9 +97,8 @@ SpriteLook LookUpSprite(std::string_view name) {
     if (name.empty()) return {};
     if (Contains(name, "button")) return ButtonLook(name);
     if (name == "coin") return {SpriteShape::Coin, glm::vec4(1.0f), 0.0f, false};
-    if (name == "badge" || name == "circle" || IsIcon(name)) {
-        return {SpriteShape::Disc, IsIcon(name) ? IconColor(name) : glm::vec4(1.0f), 0.0f, false};
-    }
+    if (IsIcon(name)) return {SpriteShape::Disc, IconColor(name), 0.0f, false, Initial(name)};
+    if (name == "badge" || name == "circle") return {SpriteShape::Disc, glm::vec4(1.0f)};
     if (name == "pill") return {SpriteShape::Box, glm::vec4(1.0f), 1.0f, false};
     if (name == "panel") return {SpriteShape::Box, glm::vec4(1.0f), 0.5f, false};
     if (Contains(name, "frame") || Contains(name, "Frame")) {

@@ -27,14 +27,16 @@ struct SpriteLook {
     float cornerRadius = 0.0f;
     /// Buttons cast a soft shadow below them.
     bool shadow = false;
+    /// A letter drawn on the sprite (icons show the initial of what they stand for), or 0.
+    char32_t letter = 0;
 };
 
 /// The look of a sprite by name: "" is a plain rectangle; "button", "upgrade_button" and
 /// "button_<colour>" are raised buttons; "coin" is a gold coin; "badge", "circle" and the item
 /// and weapon icons ("icon_*", "Icon*", "Gun*", weapon names) are round badges, each icon with
-/// its own colour; "pill" and "panel" are rectangles with round ends and with round corners;
-/// names with "frame" are frames; any other name is a rounded rectangle in the
-/// tint colour.
+/// its own colour and the initial of its name; "pill" and "panel" are rectangles with round ends
+/// and with round corners; names with "frame" are frames; any other name is a rounded rectangle in
+/// the tint colour.
 SpriteLook LookUpSprite(std::string_view name);
 
 /// GLSL (no #version) defining `vec4 SpriteColor(int shape, vec2 p, vec2 halfSize,

@@ -218,6 +218,8 @@ struct GlUiRenderer::Impl {
     void AddSprite(const Placement& place, const SpriteQuad& q, glm::u8vec4 color);
     void DrawImage(const Image& image, const Placement& place, const UiRect& rect,
                    const Shade& shade);
+    void DrawLetter(char32_t letter, const Placement& place, const UiRect& rect, float alpha,
+                    const Shade& shade);
     void DrawSlider(const Slider& slider, const Placement& place, const UiRect& rect,
                     const Shade& shade);
     void DrawText(const Text& text, const Placement& place, const UiRect& rect, bool centred,
@@ -334,6 +336,25 @@ void GlUiRenderer::Impl::DrawImage(const Image& image, const Placement& place, c
     SpriteQuad q{rect, rect, look.shape, radius, glm::vec4(0.0f)};
     if (filled) ApplyFill(image.fillMethod(), image.fillAmount(), q);
     AddSprite(place, q, Finish(tint, shade));
+    if (look.letter != 0) DrawLetter(look.letter, place, rect, tint.a, shade);
+}
+
+void GlUiRenderer::Impl::DrawLetter(char32_t letter, const Placement& place, const UiRect& rect,
+                                    float alpha, const Shade& shade) {
+    const FontGlyph& g = font.Glyph(letter);
+    if (!g.hasInk) return;
+    // Centred on the glyph's box (the field's margin is even all round) rather than on the pen:
+    // a lone letter sits in the middle.
+    const float size = 0.6f * std::min(std::abs(rect.size().x), std::abs(rect.size().y));
+    const glm::vec2 inkCentre = (g.quadMin + g.quadMax) * 0.5f;
+    const glm::vec2 pen = rect.center() - inkCentre * size;
+    const glm::vec4 shape(static_cast<float>(SpriteShape::TextOutline), 0.0f, 0.0f, 0.0f);
+    const glm::vec4 extra(0.0f, 0.0f, 0.0f, font.FieldEdge(kOutlineEm));
+    const glm::vec4 white(1.0f, 1.0f, 1.0f, alpha);
+    const glm::vec4 dark(glm::vec3(kOutlineShade), alpha);
+    AddGlyph(g, pen, size, place, Finish(dark, shade), shape, extra);
+    AddGlyph(g, pen, size, place, Finish(white, shade),
+             glm::vec4(static_cast<float>(SpriteShape::TextInk), 0.0f, 0.0f, 0.0f), extra);
 }
 
 void GlUiRenderer::Impl::DrawSlider(const Slider& slider, const Placement& place,

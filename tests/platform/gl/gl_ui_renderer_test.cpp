@@ -18,6 +18,7 @@
 #include "content/content_loader.h"
 #include "content/level_scene.h"
 #include "economy/save_data.h"
+#include "frame/level_canvas_manager.h"
 #include "frame/player_pref_constants.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
@@ -395,6 +396,7 @@ TEST_F(UiRendererTest, SpritesDrawTheirShapes) {
     ImageAt(canvas, {270, 900}, {400, 160}, glm::vec4(1.0f), "button_green");
     ImageAt(canvas, {810, 900}, {400, 160}, {0.2f, 0.8f, 1.0f, 1.0f}, "no_such_sprite");
     ImageAt(canvas, {540, 400}, {600, 200}, {1.0f, 0.9f, 0.3f, 1.0f}, "MultiplierFrame");
+    ImageAt(canvas, {960, 400}, {160, 160}, glm::vec4(1.0f), "IconKnife");
     const PixelImage image = DrawScreen();
     SavePng(image, "ui_sprites.png");
     // Round sprites leave their box's corners empty; the coin is gold with a white tint.
@@ -413,6 +415,12 @@ TEST_F(UiRendererTest, SpritesDrawTheirShapes) {
     const glm::vec3 border = MeanColor(image, {270, 152, 4, 4});
     const glm::vec3 middle = MeanColor(image, {268, 198, 4, 4});
     EXPECT_GT(border.r - middle.r, 60.0f);
+    // Icons are badges with the initial of their name in light ink at their centre.
+    const Ink letter =
+        FindInk(image, {440, 160, 80, 80}, [](glm::u8vec4 p) { return Brightness(p) > 235; });
+    EXPECT_GT(letter.count, 150);
+    EXPECT_NEAR((letter.min.x + letter.max.x) * 0.5f, 480.0f, 2.0f);
+    EXPECT_NEAR((letter.min.y + letter.max.y) * 0.5f, 200.0f, 2.0f);
 }
 
 TEST_F(UiRendererTest, OneDrawCallPerPassAndBuffersKeepTheirSize) {
@@ -570,15 +578,16 @@ TEST(LevelSceneUi, ReadsAtEveryPortraitAspect) {
         glm::ivec2 size;
         int level;
         float money;
+        const char* shown;  // the level canvas shown instead of the start canvas, if any
     };
-    const Case cases[] = {{{540, 960}, 1, 0.0f},
-                          {{540, 960}, 3, 45.0f},
-                          {{600, 1300}, 3, 45.0f},
-                          {{768, 1024}, 3, 45.0f},
-                          {{1080, 1920}, 1, 0.0f}};
+    const Case cases[] = {{{540, 960}, 1, 0.0f, nullptr},   {{540, 960}, 3, 45.0f, nullptr},
+                          {{600, 1300}, 3, 45.0f, nullptr}, {{768, 1024}, 3, 45.0f, nullptr},
+                          {{1080, 1920}, 1, 0.0f, nullptr}, {{540, 960}, 2, 80.0f, "win"},
+                          {{600, 1300}, 2, 80.0f, "fail"}};
     for (const Case& k : cases) {
         const std::string name = "level" + std::to_string(k.level) + "_ui_" +
-                                 std::to_string(k.size.x) + "x" + std::to_string(k.size.y);
+                                 std::to_string(k.size.x) + "x" + std::to_string(k.size.y) +
+                                 (k.shown ? std::string("_") + k.shown : "");
         SCOPED_TRACE(name);
         testsupport::GlTestContext ctx(k.size.x, k.size.y);
         SKIP_WITHOUT_GL(ctx);
@@ -590,6 +599,16 @@ TEST(LevelSceneUi, ReadsAtEveryPortraitAspect) {
         content::RegisterLevelScenes(engine, scenes);
         engine.LoadScene(0);
         for (int i = 0; i < 5; ++i) engine.Tick(1.0f / 60.0f);
+        if (k.shown) {
+            // As the level canvas manager ends a level: only the end canvas shows.
+            auto* canvases = engine.scene().FindObjectOfType<Reusable::UI::LevelCanvasManager>();
+            ASSERT_NE(canvases, nullptr);
+            canvases->levelStartCanvas->SetActive(false);
+            canvases->inGameCanvas->SetActive(false);
+            const bool win = std::string(k.shown) == "win";
+            (win ? canvases->levelWinCanvasList.front() : canvases->levelFailedCanvas)
+                ->SetActive(true);
+        }
         platform::gl::GlUiRenderer renderer(platform::gl::DefaultAssetDir());
         Framebuffer target(k.size);
         target.Bind({0.35f, 0.6f, 0.9f, 1.0f});
