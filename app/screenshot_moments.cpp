@@ -27,6 +27,7 @@ float HoldSeconds(Moment moment) {
         case Moment::Running:
             return 0.0f;
         case Moment::Stage:
+            return 3.0f;
         case Moment::Runout:
             return 1.5f;
         case Moment::Win:

@@ -52,6 +52,8 @@ public:
     platform::Engine& engine() { return *engine_; }
     /// The window.
     platform::window::SdlWindow& window() { return *window_; }
+    /// The GPU backend the engine draws with.
+    platform::gl::GlRenderBackend& backend() { return *backend_; }
     /// Frames run so far.
     long long frames() const { return frames_; }
     /// Levels that ended (won or lost) so far.

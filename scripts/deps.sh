@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the game needs to build, run and test.
+# Installs the Debian 12 packages the game needs to build, run and test (the window and GPU
+# tests run under Xvfb with Mesa's software OpenGL).
 # As root it runs apt-get; otherwise it prints the one line to run and stops.
 set -euo pipefail
 
@@ -7,6 +8,7 @@ PACKAGES=(
   build-essential cmake pkg-config clang-format
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libfmt-dev libglm-dev
   libsdl2-dev libepoxy-dev libstb-dev
+  xvfb xauth libgl1-mesa-dri
   libgtest-dev libgmock-dev googletest libbenchmark-dev
 )
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "platform/gl/gl_api.h"
 
 namespace platform::window {
@@ -24,6 +26,20 @@ void AskForContext(int samples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
 }
 
+// Without a reachable display SDL falls back to drivers that show nothing (offscreen, dummy,
+// evdev): nobody could see or play in such a window, so it counts as no display unless the
+// driver was asked for by name.
+bool ShowsNothing() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!driver) return true;
+    if (asked && SDL_strcasecmp(asked, driver) == 0) return false;
+    for (const char* blind : {"offscreen", "dummy", "evdev"}) {
+        if (SDL_strcasecmp(driver, blind) == 0) return true;
+    }
+    return false;
+}
+
 Uint32 WindowFlags(const WindowOptions& options) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -39,6 +55,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, OpenErr
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = OpenError::NoDisplay;
         message = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (ShowsNothing()) {
+        error = OpenError::NoDisplay;
+        message = std::string("no display: only SDL's ") + SDL_GetCurrentVideoDriver() +
+                  " video driver started";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     std::unique_ptr<SdlWindow> window(new SdlWindow());

@@ -21,7 +21,7 @@ struct WindowOptions {
     /// Keep the window off screen (tests).
     bool hidden = false;
     /// Multisampling samples asked for; without them the window opens without multisampling.
-    int msaaSamples = 4;
+    int msaaSamples = 0;
     /// Ask for frames paced by the display.
     bool vsync = true;
 };

@@ -17,6 +17,7 @@
 #include "app/runner_cli.h"
 #include "content/content_loader.h"
 #include "frame/player_pref_constants.h"
+#include "platform/gl/gl_render_backend.h"
 #include "platform/render/camera.h"
 #include "platform/storage/preference_store.h"
 #include "run/game_manager.h"
@@ -151,6 +152,24 @@ TEST(WindowGame, APressADragAndAReleaseThroughSdlEventsSteerTheCrowd) {
     EXPECT_NEAR(CrowdX() - before, moved, 1e-4f);
 }
 
+TEST(WindowGame, AResizedWindowResizesTheGameScreenAndTheDrawing) {
+    std::ostringstream out;
+    OPEN_OR_SKIP(game, WindowOptions(), out);
+    RunFrames(*game, 5);
+    SDL_SetWindowSize(game->window().handle(), 360, 640);
+    for (int i = 0; i < 30 && game->engine().input().screenSize().x != 360.0f; ++i) {
+        RunFrames(*game, 1);
+    }
+    const glm::ivec2 drawable = game->window().drawableSize();
+    EXPECT_EQ(game->engine().input().screenSize(), glm::vec2(drawable));
+    EXPECT_EQ(drawable, glm::ivec2(360, 640));
+    EXPECT_EQ(game->backend().screenSize(), drawable);
+    RunFrames(*game, 2);
+    const platform::PixelImage screen = game->backend().ReadScreen();
+    EXPECT_EQ(screen.width(), 360);
+    EXPECT_EQ(screen.height(), 640);
+}
+
 // Decodes a screenshot; gives its size and how many distinct colours it holds (capped).
 struct Picture {
     int width = 0, height = 0, colours = 0;
@@ -180,6 +199,7 @@ TEST(WindowGame, TheBotPlaysALevelVisiblyWithScreenshotsAndTheStoreIsSaved) {
     options.bot = app::BotStyle::Greedy;
     options.window.levels = 1;
     options.window.screenshotDir = shots.string();
+    options.window.size = {270, 480};  // a quarter of the pixels: software rendering is slow
     std::ostringstream out;
     {
         OPEN_OR_SKIP(game, options, out);
@@ -196,8 +216,8 @@ TEST(WindowGame, TheBotPlaysALevelVisiblyWithScreenshotsAndTheStoreIsSaved) {
     for (const char* moment : {"start", "running", "stage", "runout", "win"}) {
         SCOPED_TRACE(moment);
         const Picture picture = Look(shots / (std::string(moment) + ".png"));
-        EXPECT_EQ(picture.width, 540);
-        EXPECT_EQ(picture.height, 960);
+        EXPECT_EQ(picture.width, 270);
+        EXPECT_EQ(picture.height, 480);
         EXPECT_GT(picture.colours, 3);  // a picture, not a cleared screen
     }
 }
@@ -240,8 +260,9 @@ TEST(WindowGame, WithoutADisplayTheRunnerPointsToHeadless) {
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
     EXPECT_EXIT(
         {
-            setenv("SDL_VIDEODRIVER", "x11", 1);
-            setenv("DISPLAY", ":999", 1);
+            unsetenv("SDL_VIDEODRIVER");
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
             std::ostringstream quiet;
             std::exit(app::RunnerMain({"--no-save"}, quiet, std::cerr, app::RunWindowGame));
         },

@@ -45,13 +45,13 @@ TEST(SdlWindow, OpensAPortraitWindowWithACurrentCoreContext) {
 }
 
 TEST(SdlWindow, WithoutADisplayItSaysSo) {
-    // SDL picks its video driver when video starts; an X11-only driver with no server is what a
-    // machine without a display looks like.
+    // With no display to reach SDL starts a driver that shows nothing; that is no display too.
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
     EXPECT_EXIT(
         {
-            setenv("SDL_VIDEODRIVER", "x11", 1);
-            setenv("DISPLAY", ":999", 1);
+            unsetenv("SDL_VIDEODRIVER");
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
             OpenError error = OpenError::None;
             std::string message;
             auto window = SdlWindow::Open(WindowOptions{}, error, message);
