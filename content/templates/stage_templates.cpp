@@ -19,6 +19,7 @@
 #include "platform/render/sine_deformer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "stage/big_jelly_controller.h"
 #include "stage/blob_big_controller.h"
@@ -65,6 +66,10 @@ void AddNamedMesh(platform::SceneObject& object, platform::MeshRef mesh, const g
     parts::AddMesh(object, std::move(mesh), color, object.name());
 }
 
+// Label sizes in world units: these canvases are not scaled down like the doors' ones.
+constexpr float kLabelFontSize = 0.24f;
+constexpr float kGunIconSize = 0.45f;
+
 // A world-space canvas with one text: the text is the canvas's child, so hiding the canvas
 // hides the label.
 platform::Text& AddLabel(platform::SceneObject& parent, const glm::vec3& local) {
@@ -72,7 +77,7 @@ platform::Text& AddLabel(platform::SceneObject& parent, const glm::vec3& local) 
     canvas.AddComponent<platform::Canvas>().SetRenderMode(platform::RenderMode::WorldSpace);
     platform::SceneObject& label = Child(canvas, "Label");
     auto& text = label.AddComponent<platform::Text>();
-    text.SetFontSize(24.0f);
+    text.SetFontSize(kLabelFontSize);
     return text;
 }
 
@@ -159,6 +164,7 @@ void BuildCreatorTube(platform::SceneObject& root, TubeType type) {
     tube.lbsText = &label;
     platform::SceneObject& gun =
         Child(label.transform().parent()->Object(), "Gun", glm::vec3(0.0f, 0.4f, 0.0f));
+    gun.AddComponent<platform::RectTransform>().SetSizeDelta({kGunIconSize, kGunIconSize});
     tube.gunUI = &gun.AddComponent<platform::Image>();
     auto& burst = AddEffect(root, "CreateParticle", glm::vec3(0.0f, 2.0f, 0.0f), false);
     burst.SetEmissionRate(80.0f);
