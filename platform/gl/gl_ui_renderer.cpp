@@ -120,6 +120,15 @@ Placement ScaledAbout(const Placement& p, glm::vec2 c, float s) {
     return {p.Map(c * (1.0f - s)), p.ax * s, p.ay * s};
 }
 
+// Where an element lays out: its frame, the placement of the frame's space in the target, and
+// whether the frame is a rectangle its children can anchor in (world elements placed by their
+// transform have none unless they carry a RectTransform).
+struct Spot {
+    UiLayoutFrame frame;
+    Placement place;
+    bool laidOut = true;
+};
+
 // Colour changes a subtree takes from a button above it.
 struct Shade {
     float brightness = 1.0f;
@@ -210,10 +219,10 @@ struct GlUiRenderer::Impl {
         world.reserve(64);
     }
 
-    void Walk(SceneObject& object, const UiLayoutFrame& parentFrame, Placement canvasPlace,
-              Shade shade, bool isRoot);
-    void DrawParts(const Parts& parts, const SceneObject& object, const UiLayoutFrame& frame,
-                   const Placement& canvasPlace, const Shade& shade);
+    void Walk(SceneObject& object, const Spot& parent, Shade shade, bool isRoot);
+    Spot Locate(const SceneObject& object, const Parts& parts, const Spot& parent,
+                bool isRoot) const;
+    void DrawParts(const Parts& parts, const Spot& spot, const Shade& shade);
     Placement ObjectPlacement(const SceneObject& object) const;
     void AddSprite(const Placement& place, const SpriteQuad& q, glm::u8vec4 color);
     void DrawImage(const Image& image, const Placement& place, const UiRect& rect,
@@ -251,32 +260,48 @@ void GlUiRenderer::Impl::CollectCanvases() {
     if (UiSystem* ui = Engine::Current().GetSystem<UiSystem>()) ui->CollectCanvases(canvases);
 }
 
-void GlUiRenderer::Impl::Walk(SceneObject& object, const UiLayoutFrame& parentFrame,
-                              Placement canvasPlace, Shade shade, bool isRoot) {
+void GlUiRenderer::Impl::Walk(SceneObject& object, const Spot& parent, Shade shade, bool isRoot) {
     if (!object.activeInHierarchy() || object.IsDestroying()) return;
     const Parts parts = FindParts(object);
     // A nested canvas draws on its own, in its own order.
     if (!isRoot && parts.canvas) return;
-    UiLayoutFrame frame = parentFrame;
-    if (isRoot) {
-        frame = CanvasRootFrame(*parts.canvas, parts.rect);
-    } else if (parts.rect) {
-        const glm::vec3 s = object.transform().localScale();
-        frame = PlaceInFrame(parentFrame, *parts.rect, glm::vec2(s.x, s.y));
-    }
+    Spot spot = Locate(object, parts, parent, isRoot);
     if (parts.button && parts.button->enabled()) {
         if (!parts.button->interactable()) {
             shade.grey = std::max(shade.grey, kDisabledGrey);
             shade.brightness *= kDisabledBrightness;
         } else if (parts.button->isPressed()) {
             shade.brightness *= kPressedBrightness;
-            canvasPlace = ScaledAbout(canvasPlace, frame.CanvasRect().center(), kPressedScale);
+            spot.place = ScaledAbout(spot.place, spot.frame.CanvasRect().center(), kPressedScale);
         }
     }
-    DrawParts(parts, object, frame, canvasPlace, shade);
+    DrawParts(parts, spot, shade);
     for (Transform* child : object.transform().children()) {
-        Walk(child->Object(), frame, canvasPlace, shade, false);
+        Walk(child->Object(), spot, shade, false);
     }
+}
+
+Spot GlUiRenderer::Impl::Locate(const SceneObject& object, const Parts& parts, const Spot& parent,
+                                bool isRoot) const {
+    Spot spot = parent;
+    const glm::vec3 s = object.transform().localScale();
+    if (isRoot && !camera) {
+        spot.frame = CanvasRootFrame(*parts.canvas, parts.rect);
+    } else if (parts.rect && !isRoot && parent.laidOut) {
+        spot.frame = PlaceInFrame(parent.frame, *parts.rect, glm::vec2(s.x, s.y));
+    } else if (camera) {
+        // World elements outside a layout sit at their own object, in its plane; a
+        // RectTransform then gives only their size and pivot.
+        spot.place = ObjectPlacement(object);
+        spot.laidOut = parts.rect != nullptr;
+        spot.frame = UiLayoutFrame{};
+        if (isRoot && parts.rect) {
+            spot.frame = CanvasRootFrame(*parts.canvas, parts.rect);
+        } else if (parts.rect) {
+            spot.frame = PlaceInFrame(UiLayoutFrame{}, *parts.rect, glm::vec2(1.0f));
+        }
+    }
+    return spot;
 }
 
 Placement GlUiRenderer::Impl::ObjectPlacement(const SceneObject& object) const {
@@ -288,20 +313,19 @@ Placement GlUiRenderer::Impl::ObjectPlacement(const SceneObject& object) const {
     return p;
 }
 
-void GlUiRenderer::Impl::DrawParts(const Parts& parts, const SceneObject& object,
-                                   const UiLayoutFrame& frame, const Placement& canvasPlace,
-                                   const Shade& shade) {
-    // World elements without a layout sit at their object, in its plane.
-    const bool free = camera && !parts.rect;
-    const Placement place = free ? ObjectPlacement(object) : Compose(canvasPlace, frame);
-    UiRect rect = free ? UiRect{} : frame.rect;
+void GlUiRenderer::Impl::DrawParts(const Parts& parts, const Spot& spot, const Shade& shade) {
+    const Placement place = Compose(spot.place, spot.frame);
+    const UiRect& rect = spot.frame.rect;
+    // A world element without a RectTransform has no size of its own: texts centre on it,
+    // images take a default square.
+    const bool sizeless = camera && !parts.rect;
     if (parts.slider && parts.slider->enabled()) DrawSlider(*parts.slider, place, rect, shade);
     if (parts.image && parts.image->enabled()) {
         const float half = kDefaultImageSize * 0.5f;
-        const UiRect imageRect = free ? UiRect{glm::vec2(-half), glm::vec2(half)} : rect;
+        const UiRect imageRect = sizeless ? UiRect{glm::vec2(-half), glm::vec2(half)} : rect;
         DrawImage(*parts.image, place, imageRect, shade);
     }
-    if (parts.text && parts.text->enabled()) DrawText(*parts.text, place, rect, free, shade);
+    if (parts.text && parts.text->enabled()) DrawText(*parts.text, place, rect, sizeless, shade);
 }
 
 void GlUiRenderer::Impl::AddSprite(const Placement& place, const SpriteQuad& q, glm::u8vec4 color) {
@@ -437,17 +461,12 @@ void GlUiRenderer::Impl::AddGlyph(const FontGlyph& g, glm::vec2 pen, float size,
 }
 
 void GlUiRenderer::Impl::DrawCanvas(Canvas& canvas) {
-    SceneObject& root = canvas.Object();
-    Placement place;
+    Spot root;
     if (canvas.renderMode() == RenderMode::ScreenSpaceOverlay) {
         const float k = canvas.scaleFactor();
-        place = {glm::vec3(0.0f), {k, 0.0f, 0.0f}, {0.0f, k, 0.0f}};
-    } else {
-        const glm::mat4 m = root.transform().localToWorldMatrix();
-        place = {glm::vec3(m[3]), glm::vec3(m[0]), glm::vec3(m[1])};
-        if (glm::dot(place.ax, cameraRight) < 0.0f) place.ax = -place.ax;
+        root.place = {glm::vec3(0.0f), {k, 0.0f, 0.0f}, {0.0f, k, 0.0f}};
     }
-    Walk(root, UiLayoutFrame{}, place, Shade{}, true);
+    Walk(canvas.Object(), root, Shade{}, true);
 }
 
 void GlUiRenderer::Impl::SortWorldCanvases(const Camera& camera) {

@@ -21,9 +21,10 @@ namespace platform::gl {
 /// Elements draw in hierarchy order (children over their parent, later siblings over earlier
 /// ones), only when active and enabled. Screen canvases draw lowest sort order first; world
 /// canvases draw farthest first, tested against the scene's depth without writing it. World
-/// elements without a RectTransform sit at their object's position in the plane of the object,
-/// text fontSize times the object's world scale tall, and never read mirrored: seen from behind
-/// they are flipped to read left to right. Each call draws with one draw call; the blend,
+/// elements outside a layout (no RectTransform on them or on their parent) sit at their
+/// object's position in the plane of the object, text fontSize times the object's world scale
+/// tall, images the size of their RectTransform (100 canvas units without one); they never
+/// read mirrored: seen from behind they are flipped to read left to right. Each call draws with one draw call; the blend,
 /// depth and cull state it changes is put back afterwards.
 class GlUiRenderer {
 public:

@@ -538,6 +538,29 @@ TEST_F(WorldTextTest, LandsWhereTheCameraProjectsItsObject) {
     EXPECT_EQ(NotBackground(DrawWorld(0.0f), {0, 0, kSize.x, kSize.y}).count, 0);
 }
 
+TEST_F(WorldTextTest, ImagesPlacedByTheirTransformTakeTheirSizeFromTheirRect) {
+    // An unscaled world canvas, sizes in world units, as the tube labels make them.
+    camera->transform().SetPosition({0.0f, 1.0f, -5.0f});
+    SceneObject& canvasObject = engine.scene().CreateObject("LabelCanvas");
+    canvasObject.transform().SetPosition({0.5f, 1.0f, 0.0f});
+    canvasObject.AddComponent<platform::Canvas>().SetRenderMode(platform::RenderMode::WorldSpace);
+    SceneObject& gun = engine.scene().CreateObject("Gun", &canvasObject.transform());
+    gun.transform().SetLocalPosition({0.0f, 0.4f, 0.0f});
+    gun.AddComponent<platform::RectTransform>().SetSizeDelta({0.5f, 0.5f});
+    const glm::vec4 red(0.9f, 0.1f, 0.1f, 1.0f);
+    gun.AddComponent<platform::Image>().SetColor(red);
+    const PixelImage image = DrawWorld();
+    SavePng(image, "ui_world_image.png");
+    const Ink ink =
+        FindInk(image, {0, 0, kSize.x, kSize.y}, [&](glm::u8vec4 p) { return Near(p, red, 20); });
+    const glm::vec3 low = camera->WorldToScreenPoint({0.25f, 1.15f, 0.0f});
+    const glm::vec3 high = camera->WorldToScreenPoint({0.75f, 1.65f, 0.0f});
+    EXPECT_NEAR(ink.min.x, low.x, 1.5f);
+    EXPECT_NEAR(ink.min.y, low.y, 1.5f);
+    EXPECT_NEAR(ink.max.x + 1, high.x, 1.5f);
+    EXPECT_NEAR(ink.max.y + 1, high.y, 1.5f);
+}
+
 TEST_F(WorldTextTest, ReadsLeftToRightFromBothSides) {
     WorldText({0.0f, 0.0f, 0.0f}, "L", 200.0f);
     struct Case {
