@@ -25,6 +25,9 @@ constexpr float kSettleSeconds = 2.5f;
 // Game seconds the last level of a bounded run stays on screen after it is over, so the win
 // canvas is seen (and photographed) before the window closes.
 constexpr float kLingerSeconds = 1.5f;
+// Frames per second while the window is in the background and the game is paused: enough to
+// redraw and to notice the user coming back, little enough to leave the machine alone.
+constexpr int kBackgroundFrameRate = 20;
 
 platform::window::WindowOptions WindowOptionsFor(const RunnerOptions& options) {
     platform::window::WindowOptions w;
@@ -84,7 +87,8 @@ WindowGame::~WindowGame() = default;
 
 bool WindowGame::RunFrame() {
     if (quit_) return false;
-    const double real = pacer_.Wait(engine_->targetFrameRate());
+    const double real =
+        pacer_.Wait(engine_->time().paused() ? kBackgroundFrameRate : engine_->targetFrameRate());
     const platform::window::WindowEvents events = input_.Poll();
     if (events.resized) backend_->SetScreenSize(input_.drawableSize());
     if (events.quit) {
@@ -101,7 +105,11 @@ bool WindowGame::RunFrame() {
     TakeScreenshots();
     window_->Swap();
     WatchLevelEnd();
-    if (engine_->input().GetKeyDown(platform::Key::Escape) || BoundReached()) Quit();
+    // The game may quit by itself too; the store is saved all the same.
+    if (engine_->input().GetKeyDown(platform::Key::Escape) || engine_->quitRequested() ||
+        BoundReached()) {
+        Quit();
+    }
     return !quit_;
 }
 
@@ -113,7 +121,7 @@ void WindowGame::Run() {
 void WindowGame::Quit() {
     if (quit_) return;
     quit_ = true;
-    engine_->Quit();
+    engine_->Quit();  // does nothing when the game asked for it itself
     engine_->prefs().Save();
 }
 

@@ -78,9 +78,15 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, OpenErr
 
 bool SdlWindow::Create(const WindowOptions& options, int samples) {
     AskForContext(samples);
-    window_ =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options.size.x, options.size.y, WindowFlags(options));
+    // A fullscreen window starts at the desktop's size: without a window manager to apply
+    // the fullscreen state, the window would keep its first size while SDL reports the new.
+    glm::ivec2 size = options.size;
+    SDL_DisplayMode desktop;
+    if (options.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        size = {desktop.w, desktop.h};
+    }
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, size.x, size.y, WindowFlags(options));
     if (window_) context_ = SDL_GL_CreateContext(window_);
     if (!context_ || SDL_GL_MakeCurrent(window_, context_) != 0 || epoxy_gl_version() < 33) {
         if (context_) SDL_GL_DeleteContext(context_);
