@@ -24,8 +24,8 @@ namespace platform::gl {
 /// elements outside a layout (no RectTransform on them or on their parent) sit at their
 /// object's position in the plane of the object, text fontSize times the object's world scale
 /// tall, images the size of their RectTransform (100 canvas units without one); they never
-/// read mirrored: seen from behind they are flipped to read left to right. Each call draws with one draw call; the blend,
-/// depth and cull state it changes is put back afterwards.
+/// read mirrored: seen from behind they are flipped to read left to right. Each call draws with one
+/// draw call; the blend, depth and cull state it changes is put back afterwards.
 class GlUiRenderer {
 public:
     /// Loads the font from `assetDir`/fonts; throws std::runtime_error naming the file when it
