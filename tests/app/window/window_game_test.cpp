@@ -170,24 +170,67 @@ TEST(WindowGame, AResizedWindowResizesTheGameScreenAndTheDrawing) {
     EXPECT_EQ(screen.height(), 640);
 }
 
-// Decodes a screenshot; gives its size and how many distinct colours it holds (capped).
-struct Picture {
-    int width = 0, height = 0, colours = 0;
-};
-Picture Look(const fs::path& file) {
-    Picture p;
-    int channels = 0;
-    unsigned char* data = stbi_load(file.c_str(), &p.width, &p.height, &channels, 4);
-    if (!data) return p;
-    std::vector<std::uint32_t> seen;
-    for (int i = 0; i < p.width * p.height && seen.size() < 64; i += 97) {
-        std::uint32_t c;
-        std::memcpy(&c, data + 4 * i, 4);
-        if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
+// A decoded screenshot, top row first, with the region tests a viewer would make at a glance.
+// Regions are fractions of the picture: x from the left, y from the top.
+class Picture {
+public:
+    explicit Picture(const fs::path& file) {
+        int channels = 0;
+        unsigned char* data = stbi_load(file.c_str(), &width, &height, &channels, 4);
+        if (data) pixels.assign(data, data + 4 * width * height);
+        stbi_image_free(data);
     }
-    stbi_image_free(data);
-    p.colours = static_cast<int>(seen.size());
-    return p;
+    struct Rgb {
+        int r, g, b;
+    };
+    Rgb At(int x, int y) const {
+        const std::size_t i = 4 * (static_cast<std::size_t>(y) * width + x);
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+    // Distinct colours over a sparse sample (capped): a cleared screen has one.
+    int Colours() const {
+        std::vector<std::uint32_t> seen;
+        for (std::size_t i = 0; i + 3 < pixels.size() && seen.size() < 64; i += 4 * 97) {
+            std::uint32_t c;
+            std::memcpy(&c, pixels.data() + i, 4);
+            if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
+        }
+        return static_cast<int>(seen.size());
+    }
+    // Pixels of a region for which `match` holds.
+    template <class Match>
+    int Count(float x0, float y0, float x1, float y1, Match match) const {
+        int n = 0;
+        for (int y = int(y0 * height); y < int(y1 * height); ++y) {
+            for (int x = int(x0 * width); x < int(x1 * width); ++x) n += match(At(x, y)) ? 1 : 0;
+        }
+        return n;
+    }
+    // Neighbouring pixels of a region whose brightness differs by more than half the range:
+    // the light fill against the dark outline of a text.
+    int SharpEdges(float x0, float y0, float x1, float y1) const {
+        auto light = [](Rgb c) { return (c.r * 3 + c.g * 6 + c.b) / 10; };
+        int n = 0;
+        for (int y = int(y0 * height); y < int(y1 * height); ++y) {
+            for (int x = int(x0 * width); x + 1 < int(x1 * width); ++x) {
+                n += std::abs(light(At(x, y)) - light(At(x + 1, y))) > 128 ? 1 : 0;
+            }
+        }
+        return n;
+    }
+
+    int width = 0, height = 0;
+    std::vector<unsigned char> pixels;
+};
+
+// The first stickman of a fresh save is a knife thrower, drawn light blue; the sky is drawn
+// only above the track, so in the lower middle this colour is the crowd.
+bool CrowdBlue(Picture::Rgb c) {
+    return c.b > 150 && c.g > 110 && c.b - c.r > 70 && c.g - c.r > 30;
+}
+// The green of an upgrade door's rim and glass.
+bool DoorGreen(Picture::Rgb c) {
+    return c.g > 120 && c.g - c.r > 45 && c.g - c.b > 45;
 }
 
 TEST(WindowGame, TheBotPlaysALevelVisiblyWithScreenshotsAndTheStoreIsSaved) {
@@ -199,7 +242,7 @@ TEST(WindowGame, TheBotPlaysALevelVisiblyWithScreenshotsAndTheStoreIsSaved) {
     options.bot = app::BotStyle::Greedy;
     options.window.levels = 1;
     options.window.screenshotDir = shots.string();
-    options.window.size = {270, 480};  // a quarter of the pixels: software rendering is slow
+    options.window.size = {540, 960};
     std::ostringstream out;
     {
         OPEN_OR_SKIP(game, options, out);
@@ -215,10 +258,22 @@ TEST(WindowGame, TheBotPlaysALevelVisiblyWithScreenshotsAndTheStoreIsSaved) {
     EXPECT_EQ(stored.GetInt(Reusable::Save::PlayerPrefConstants::CURRENT_LEVEL_KEY, 0), 2);
     for (const char* moment : {"start", "running", "stage", "runout", "win"}) {
         SCOPED_TRACE(moment);
-        const Picture picture = Look(shots / (std::string(moment) + ".png"));
-        EXPECT_EQ(picture.width, 270);
-        EXPECT_EQ(picture.height, 480);
-        EXPECT_GT(picture.colours, 3);  // a picture, not a cleared screen
+        const Picture picture(shots / (std::string(moment) + ".png"));
+        ASSERT_EQ(picture.width, 540);
+        ASSERT_EQ(picture.height, 960);
+        EXPECT_GT(picture.Colours(), 3) << "a picture, not a cleared screen";
+        // The money counter, top right, reads on every screen; the level text, top centre,
+        // on every screen but the win canvas, which takes its place.
+        EXPECT_GT(picture.SharpEdges(0.70f, 0.01f, 0.98f, 0.08f), 20) << "money counter";
+        if (std::string(moment) != "win") {
+            EXPECT_GT(picture.SharpEdges(0.30f, 0.01f, 0.70f, 0.09f), 20) << "level text";
+        }
+        if (std::string(moment) != "win") {
+            EXPECT_GT(picture.Count(0.35f, 0.50f, 0.65f, 0.85f, CrowdBlue), 150) << "crowd";
+        }
+        if (std::string(moment) == "running") {
+            EXPECT_GT(picture.Count(0.30f, 0.08f, 0.70f, 0.50f, DoorGreen), 150) << "door";
+        }
     }
 }
 
