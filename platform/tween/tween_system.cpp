@@ -209,13 +209,22 @@ bool TweenSystem::Goto(std::uint32_t index, double position) {
     double exact = position - static_cast<double>(r.delay);
     bool done = false;
     if (r.loops >= 0) {
+        // Frame times arrive as floats (0.02f is a hair under 0.02 s): a microsecond of
+        // tolerance lets 25 frames of 0.02f end a 0.5 s tween, as the player would expect.
+        constexpr double kTolerance = 1e-6;
         const double total = static_cast<double>(CycleLength(r)) * r.loops;
-        if (exact >= total) {
+        if (exact + kTolerance >= total) {
             exact = total;
             done = true;
         }
     }
-    const float body = static_cast<float>(exact);
+    float body = static_cast<float>(exact);
+    if (!done && r.loops >= 0) {
+        // A body that rounds up to the tween's end in float is not the end yet: keep it just
+        // inside, or the last cycle would wrap back to its start for a frame.
+        const float end = CycleLength(r) * static_cast<float>(r.loops);
+        if (body >= end) body = std::nextafter(end, 0.0f);
+    }
     if (r.kind == Kind::Sequence) {
         AdvanceSequence(index, r.lastBody, body);
         if (!Alive(index, generation)) return false;
