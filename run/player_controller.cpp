@@ -120,7 +120,7 @@ void PlayerController::ChangeStickmanType(StickmanController* oldStickman, int i
     if (platform::ParticleEffect* effect = fresh->changeParticle.Get()) effect->Play();
 
     oldStickman->MarkReplaced();
-    fresh->MarkSwapReplacement(engine().time().time() + kSwapSeconds);
+    fresh->MarkSwapReplacement(*oldStickman);
     platform::SceneObject& old = oldStickman->Object();
     DisableColliders(old);
     platform::Handle<platform::SceneObject> oldHandle(&old);

@@ -185,7 +185,3 @@ void StickmanController::ReturnToGang() {
     isNewCreate_ = false;
     SetBool("Fire", false);
 }
-
-bool StickmanController::InWeaponSwap() const {
-    return isReplaced_ || engine().time().time() < swapEndsAt_;
-}

@@ -33,15 +33,15 @@ public:
     bool isNewCreate() const { return isNewCreate_; }
     /// True once this stickman has died.
     bool isDead() const { return isDead_; }
-    /// True while a weapon swap is under way: the stickman being replaced, or its replacement
-    /// still growing into its new weapon. Weapon doors leave such stickmen alone.
-    bool InWeaponSwap() const;
     /// True once a weapon swap has replaced this stickman (it goes when the swap ends).
     bool IsReplaced() const { return isReplaced_; }
     /// Marks this stickman as replaced by a weapon swap.
     void MarkReplaced() { isReplaced_ = true; }
-    /// Marks this stickman as a swap's replacement until `untilTime` seconds of game time.
-    void MarkSwapReplacement(float untilTime) { swapEndsAt_ = untilTime; }
+    /// Marks this stickman as the replacement of `replaced` in a weapon swap.
+    void MarkSwapReplacement(StickmanController& replaced) { replacedStickman_ = &replaced; }
+    /// The stickman this one replaced in a weapon swap, while that one is still shrinking away
+    /// (nullptr otherwise): weapon doors follow this to recognise their own replacements.
+    StickmanController* replacedStickman() const { return replacedStickman_.Get(); }
     /// The animation controller found on creation.
     platform::Animator* animator() const { return animator_.Get(); }
     /// The shooter found on creation.
@@ -77,5 +77,5 @@ private:
     bool isDead_ = false;
     bool listening_ = false;
     bool isReplaced_ = false;
-    float swapEndsAt_ = -1.0f;
+    platform::Handle<StickmanController> replacedStickman_;
 };

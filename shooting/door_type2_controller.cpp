@@ -45,15 +45,24 @@ void DoorType2Controller::OnTriggerEnter(const platform::Contact& contact) {
         return;
     }
     auto* stickman = contact.otherObject->GetComponent<StickmanController>();
-    // A stickman in the middle of a swap (made by this door or a neighbouring one) is left
-    // alone, or two doors side by side would trade it back and forth on every step.
-    if (stickman && !stickman->isDead() && !stickman->InWeaponSwap() && !IsOwnSwap(stickman))
+    // A stickman on its way out of a swap, or one this door made (directly or through a
+    // neighbouring door that swapped this door's replacement), is left alone; any other door
+    // swaps it, so doors one behind the other each change the crowd's weapon.
+    if (stickman && !stickman->isDead() && !stickman->IsReplaced() && !IsOwnSwap(stickman))
         Swap(*stickman);
 }
 
 bool DoorType2Controller::IsOwnSwap(const StickmanController* stickman) const {
-    return std::any_of(swapped_.begin(), swapped_.end(),
-                       [stickman](const auto& made) { return made.Get() == stickman; });
+    // The chain of replacements is short (a swap's loser is gone after half a second); the
+    // bound only guards against a cycle.
+    for (int depth = 0; stickman && depth < 8; ++depth) {
+        if (std::any_of(swapped_.begin(), swapped_.end(),
+                        [stickman](const auto& made) { return made.Get() == stickman; })) {
+            return true;
+        }
+        stickman = stickman->replacedStickman();
+    }
+    return false;
 }
 
 // The replacement takes the old stickman's place in the member list; remember it, because it

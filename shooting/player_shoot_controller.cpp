@@ -1,5 +1,7 @@
 #include "shooting/player_shoot_controller.h"
 
+#include <algorithm>
+
 #include "frame/game_config_behaviour.h"
 #include "platform/core/engine.h"
 #include "platform/pool/object_pool.h"
@@ -95,17 +97,26 @@ void PlayerShootController::SetAnimationSpeed() {
 }
 
 platform::Routine PlayerShootController::SpawnProjectile() {
+    // Throws are timed on the game clock: a wait ends on a frame boundary, and the part of the
+    // frame past the throw's time is taken off the next wait, so the rate is the same at any
+    // frame rate instead of losing up to a frame per throw.
+    const platform::Time& clock = engine().time();
+    double due = clock.timeAsDouble();
     while (true) {
         GameManager* manager = GameManager::Instance();
         if (!manager || !manager->isGameStarted || !isShootOpen) co_return;
         const float rate = CurrentAttackSpeed();
         if (rate <= kFireRateFloor) {
             co_await platform::NextFrame{};
+            due = clock.timeAsDouble();
             continue;
         }
         CreateProjectile();
         ThrowProjectile();
-        co_await platform::WaitSeconds{1.0f / rate};
+        // Never more than one throw behind: a frame longer than the interval costs throws
+        // rather than a burst of them.
+        due = std::max(due + 1.0 / rate, clock.timeAsDouble());
+        co_await platform::WaitSeconds{static_cast<float>(due - clock.timeAsDouble())};
     }
 }
 

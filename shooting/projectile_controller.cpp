@@ -48,6 +48,8 @@ void ProjectileController::SetColliderEnabled(bool on) {
 
 void ProjectileController::OnSpawned() {
     isMovable = false;
+    rangeReached_ = false;
+    rangeSeenByPhysics_ = false;
     const auto* cfg = Config();
     PlayerController* crowd = PlayerController::Instance();
     distance = (cfg ? cfg->projectileLife : 0.0f) + (crowd ? crowd->FireRangeMultiply() : 0.0f);
@@ -70,8 +72,16 @@ void ProjectileController::MoveOpen() {
     SetColliderEnabled(true);
 }
 
+void ProjectileController::OnFixedUpdate() {
+    if (rangeReached_) rangeSeenByPhysics_ = true;
+}
+
 void ProjectileController::OnUpdate() {
     if (!isMovable) return;
+    if (rangeReached_) {
+        if (rangeSeenByPhysics_) Despawn();
+        return;
+    }
     const float dt = engine().time().deltaTime();
     const auto* cfg = Config();
     const float speed = cfg ? cfg->projectileSpeed : 0.0f;
@@ -88,7 +98,14 @@ void ProjectileController::OnUpdate() {
 }
 
 void ProjectileController::CheckDistance() {
-    if (transform().position().z > startPos.z + distance) Despawn();
+    const float end = startPos.z + distance;
+    glm::vec3 p = transform().position();
+    if (p.z <= end) return;
+    // Despawning here, before the next physics step, would hide a door the flight crossed
+    // this frame; the step sweeps the projectile up to the end of its range first.
+    p.z = end;
+    transform().SetPosition(p);
+    rangeReached_ = true;
 }
 
 void ProjectileController::Despawn() {

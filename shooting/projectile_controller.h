@@ -45,13 +45,17 @@ public:
 
     /// Starts the flight from where the projectile is: detaches it and switches its collider on.
     void MoveOpen();
-    /// Returns to the pool once past the range.
+    /// At the end of the range: stops the projectile there and returns it to the pool once a
+    /// physics step has seen it there, so a target it reached within its range still takes
+    /// the hit, at any frame rate.
     void CheckDistance();
     /// Gives the projectile back to the object pool (targets call this after a hit).
     void Despawn();
 
     void OnCreate() override;
     void OnUpdate() override;
+    /// Notes that a physics step is about to see a projectile that reached its range.
+    void OnFixedUpdate() override;
     void OnSpawned() override;
     void OnDespawned() override;
 
@@ -59,5 +63,8 @@ private:
     void SetColliderEnabled(bool on);
 
     int projectileType_ = 0;
+    // Reached the end of its range; and a physics step has run since.
+    bool rangeReached_ = false;
+    bool rangeSeenByPhysics_ = false;
     platform::Handle<platform::BoxCollider> boxCollider_;
 };

@@ -167,7 +167,8 @@ void TweenSystem::OnTweens(float delta, float unscaledDelta) {
             continue;
         }
         const std::uint32_t generation = r.generation;
-        const bool done = Goto(i, r.position + (r.unscaled ? unscaledDelta : delta));
+        const bool done =
+            Goto(i, r.position + static_cast<double>(r.unscaled ? unscaledDelta : delta));
         if (!Alive(i, generation)) continue;
         if (r.completeRequested) {
             KillRecord(i, true);
@@ -187,11 +188,11 @@ void TweenSystem::OnSceneUnloaded() {
     Unwind();
 }
 
-bool TweenSystem::Goto(std::uint32_t index, float position) {
+bool TweenSystem::Goto(std::uint32_t index, double position) {
     Record& r = records_[index];
     const std::uint32_t generation = r.generation;
     r.position = position;
-    if (position < r.delay) {
+    if (position < static_cast<double>(r.delay)) {
         // Only a sequence playing backwards brings a started step back before its delay.
         if (r.started && r.kind != Kind::Sequence) Render(r, 0.0f, false);
         return false;
@@ -205,14 +206,24 @@ bool TweenSystem::Goto(std::uint32_t index, float position) {
             if (!Alive(index, generation)) return false;
         }
     }
-    float body = position - r.delay;
+    double exact = position - static_cast<double>(r.delay);
     bool done = false;
     if (r.loops >= 0) {
-        const float total = CycleLength(r) * static_cast<float>(r.loops);
-        if (body >= total) {
-            body = total;
+        // Frame times arrive as floats (0.02f is a hair under 0.02 s): a microsecond of
+        // tolerance lets 25 frames of 0.02f end a 0.5 s tween, as the player would expect.
+        constexpr double kTolerance = 1e-6;
+        const double total = static_cast<double>(CycleLength(r)) * r.loops;
+        if (exact + kTolerance >= total) {
+            exact = total;
             done = true;
         }
+    }
+    float body = static_cast<float>(exact);
+    if (!done && r.loops >= 0) {
+        // A body that rounds up to the tween's end in float is not the end yet: keep it just
+        // inside, or the last cycle would wrap back to its start for a frame.
+        const float end = CycleLength(r) * static_cast<float>(r.loops);
+        if (body >= end) body = std::nextafter(end, 0.0f);
     }
     if (r.kind == Kind::Sequence) {
         AdvanceSequence(index, r.lastBody, body);
@@ -436,7 +447,7 @@ void TweenSystem::GotoChild(std::uint32_t index, std::uint32_t generation, float
         position = 0.0f;
     }
     position = std::min(position, Span(*c));
-    if (c->started && c->position == position) return;
+    if (c->started && c->position == static_cast<double>(position)) return;
     Goto(index, position);
 }
 
@@ -486,12 +497,12 @@ void TweenSystem::Finish(std::uint32_t index) {
     Record& r = records_[index];
     const float cycle = CycleLength(r);
     if (r.loops < 0) {
-        const float body = std::max(0.0f, r.position - r.delay);
+        const float body = std::max(0.0f, static_cast<float>(r.position) - r.delay);
         r.loops = cycle > 0.0f ? static_cast<int>(std::floor(body / cycle)) + 1 : 1;
     }
     r.busy = false;
     r.completeRequested = false;
-    Goto(index, r.delay + cycle * static_cast<float>(r.loops));
+    Goto(index, static_cast<double>(r.delay) + static_cast<double>(cycle) * r.loops);
 }
 
 int TweenSystem::KillAll(bool complete) {

@@ -111,7 +111,9 @@ private:
         int loops = 1;
         LoopType loopType = LoopType::Restart;
         Ease ease = Ease::OutQuad;
-        float position = 0.0f;
+        // Time into the tween, summed in double precision: 180 frames of 1/60 s must reach 3 s
+        // exactly, not 2.9999979 s, or a 3 s tween ends a frame late at 60 frames a second.
+        double position = 0.0;
         float lastBody = -1.0f;
         glm::vec4 from{0.0f};
         glm::vec4 to{0.0f};
@@ -145,7 +147,7 @@ private:
     static float CycleLength(const Record& r);
     static float Span(const Record& r);
 
-    bool Goto(std::uint32_t index, float position);
+    bool Goto(std::uint32_t index, double position);
     bool Notify(std::uint32_t index, std::uint32_t generation, bool done);
     void Start(Record& r);
     void Render(Record& r, float body, bool done);

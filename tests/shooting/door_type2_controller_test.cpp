@@ -1,6 +1,7 @@
 #include "shooting/door_type2_controller.h"
 
 #include <string>
+#include <vector>
 
 #include "content/templates/run_templates.h"
 #include "content/templates/shooting_templates.h"
@@ -132,9 +133,9 @@ TEST_F(WeaponDoorTest, EveryStickmanEnteringIsSwappedOnce) {
     EXPECT_EQ(StickmenAlive(), 2);
 }
 
-// Two open doors side by side: a stickman inside both is reported by both in one step. It is
-// replaced once, and its replacement, standing in both doors, is not traded back and forth.
-TEST_F(WeaponDoorTest, TwoOpenDoorsSideBySideSwapEachStickmanOnce) {
+// Two open doors side by side: a stickman inside both is reported by both in one step. Each door
+// swaps it at most once, and the crowd settles instead of being traded back and forth.
+TEST_F(WeaponDoorTest, TwoOpenDoorsSideBySideSettleWithoutTrading) {
     DoorType2Controller& knives = MakeDoor(Gun::Knife, 1.0f);
     DoorType2Controller& pistols = MakeDoor(Gun::Pistol, 1.0f);
     knives.Damage(1.0f);
@@ -142,15 +143,39 @@ TEST_F(WeaponDoorTest, TwoOpenDoorsSideBySideSwapEachStickmanOnce) {
     Member(content::StickmanKind::Axe);
     Member(content::StickmanKind::Star);
     Frames(1);
-    RunFor(0.2f);
-    EXPECT_EQ(StickmenAlive(), 4);
-    EXPECT_EQ(formation->activeStickmans.size(), 2u);
-    RunFor(0.6f);  // the replaced stickmen go; the replacements stay put
+    RunFor(1.2f);  // every swap has run and every replaced stickman has gone
+    ASSERT_EQ(formation->activeStickmans.size(), 2u);
     EXPECT_EQ(StickmenAlive(), 2);
+    std::vector<StickmanController*> settled;
     for (const auto& member : formation->activeStickmans) {
         ASSERT_TRUE(member);
         EXPECT_TRUE(member->stickmanType == 0 || member->stickmanType == 3);
+        settled.push_back(member.Get());
     }
+    RunFor(1.0f);  // still standing in both doors
+    EXPECT_EQ(StickmenAlive(), 2);
+    for (std::size_t i = 0; i < settled.size(); ++i) {
+        EXPECT_EQ(formation->activeStickmans[i].Get(), settled[i]) << "traded again";
+    }
+}
+
+// Two doors one behind the other, closer than a swap lasts: the crowd walks out of the first
+// and into the second, and the second door's weapon is the one it keeps.
+TEST_F(WeaponDoorTest, DoorsOneBehindTheOtherBothSwap) {
+    DoorType2Controller& knives = MakeDoor(Gun::Knife, 1.0f);
+    DoorType2Controller& pistols = MakeDoor(Gun::Pistol, 1.0f);
+    pistols.transform().SetPosition({0.0f, 0.0f, 1.8f});
+    knives.Damage(1.0f);
+    pistols.Damage(1.0f);
+    crowd->transform().SetPosition({0.0f, 0.0f, -1.0f});
+    Member(content::StickmanKind::Axe);
+    Frames(1);
+    crowd->transform().SetPosition({0.0f, 0.0f, 0.0f});  // into the knife door
+    RunFor(0.1f);
+    EXPECT_EQ(formation->activeStickmans.front()->stickmanType, 0);
+    crowd->transform().SetPosition({0.0f, 0.0f, 1.8f});  // 0.1 s later, into the pistol door
+    RunFor(0.1f);
+    EXPECT_EQ(formation->activeStickmans.front()->stickmanType, 3);
 }
 
 // Each hit on the lock plays the particles and buzzes medium; a hit that lands during the pulse

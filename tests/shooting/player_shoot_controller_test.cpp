@@ -103,6 +103,20 @@ TEST_F(ShooterTest, TimedShooterFiresAtOnceThenAtTheBonusedRate) {
     }
 }
 
+// 7.4 throws a second: one at once and one every 0.1351 s, so 74 by 9.93 s, whatever the
+// display's frame rate.
+class ShooterFrameRateTest : public ShooterTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(ShooterFrameRateTest, TimedShooterKeepsItsRate) {
+    crowd->SetIncrementalMultiply(0, 5.4f);  // the pistol's 2 per second plus 5.4
+    shooter->SetAttack(true, kTimed);
+    engine.RunFor(9.93f, 1.0f / GetParam());
+    EXPECT_EQ(Spawned(), 74);
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesPerSecond, ShooterFrameRateTest,
+                         ::testing::Values(30.0f, 60.0f, 90.0f, 144.0f));
+
 TEST_F(ShooterTest, TimedShooterStopsWhenAttackIsOffOrTheGameHasNotStarted) {
     shooter->SetAttack(true, kTimed);
     RunFor(0.2f);

@@ -38,20 +38,26 @@ TEST_F(ProjectileTest, RangeIsFixedAtSpawnAndPowerIsReadAtTheHit) {
     EXPECT_FLOAT_EQ(projectile.Power(), 3.5f);
 }
 
-// Speed 10 and frames of 0.1 s: the projectile moves exactly 1 unit per frame.
-TEST_F(ProjectileTest, DespawnsOnTheFirstFramePastItsRange) {
+// Speed 10 and frames of 0.1 s: the projectile moves exactly 1 unit per frame. The frame that
+// takes it past its range stops it at the range's end; it goes back to the pool in the next
+// frame, once a physics step has seen it there.
+TEST_F(ProjectileTest, StopsAtItsRangeAndDespawnsAfterThePhysicsStepSawIt) {
     const struct {
         float range;
         int despawnFrame;
-    } cases[] = {{2.5f, 3}, {3.0f, 4}, {0.0f, 1}};
+    } cases[] = {{2.5f, 4}, {3.0f, 5}, {0.0f, 2}};
     for (const auto& c : cases) {
         config->cfg.projectileLife = c.range;
         ProjectileController& projectile = Hold();
         shooter->ThrowProjectile();
+        const float start = projectile.startPos.z;
         for (int frame = 1; frame <= c.despawnFrame; ++frame) {
             engine.Tick(0.1f);
             const bool gone = !pool().IsSpawned(projectile.Object());
             EXPECT_EQ(gone, frame == c.despawnFrame) << "range " << c.range << " frame " << frame;
+            if (!gone) {
+                EXPECT_LE(projectile.transform().position().z, start + c.range + 1e-4f);
+            }
         }
         EXPECT_FALSE(projectile.isMovable);
         EXPECT_FALSE(projectile.Object().GetComponent<platform::BoxCollider>()->enabled());
@@ -99,6 +105,44 @@ TEST_F(ProjectileTest, ContactFindsOnlyAProjectileStillOut) {
     projectile.Despawn();
     EXPECT_EQ(ProjectileController::FromContact(contact), nullptr);
     EXPECT_EQ(ProjectileController::FromContact(ContactWith(crowd->Object())), nullptr);
+}
+
+// Counts the projectiles that enter its trigger, as a door does.
+class ProjectileCatcher : public platform::Component {
+public:
+    void OnTriggerEnter(const platform::Contact& contact) override {
+        if (ProjectileController* p = ProjectileController::FromContact(contact)) {
+            ++hits;
+            p->Despawn();
+        }
+    }
+    int hits = 0;
+};
+
+// Range 14 at 20 units a second: a door whose near face is within the range takes the hit at
+// every frame rate, even when the frame that reaches the range overshoots it.
+TEST_F(ProjectileTest, ATargetWithinTheRangeIsHitAtEveryFrameRate) {
+    config->cfg.projectileLife = 14.0f;
+    config->cfg.projectileSpeed = 20.0f;
+    for (const float ahead : {13.7f, 13.9f, 14.1f}) {
+        for (const float fps : {30.0f, 60.0f, 144.0f}) {
+            SCOPED_TRACE(testing::Message() << "door " << ahead << " ahead at " << fps << " fps");
+            auto& catcher = Make<ProjectileCatcher>(scene(), "Door", [&](ProjectileCatcher& c) {
+                auto& box = c.Object().AddComponent<platform::BoxCollider>();
+                box.SetIsTrigger(true);
+                box.SetSize({3.0f, 3.0f, 0.3f});
+                c.transform().SetPosition({0.0f, 0.0f, ahead});
+            });
+            Frames(1);
+            ProjectileController& projectile = Hold();
+            shooter->ThrowProjectile();
+            engine.RunFor(1.5f, 1.0f / fps);
+            EXPECT_EQ(catcher.hits, 1);
+            EXPECT_FALSE(pool().IsSpawned(projectile.Object()));
+            scene().Destroy(catcher.Object());
+            Frames(1);
+        }
+    }
 }
 
 }  // namespace

@@ -61,6 +61,23 @@ TEST_F(TweenTest, MoveReachesItsTargetCompletesOnceAndThenReadsInactive) {
     EXPECT_EQ(Active(), 0);
 }
 
+// Frame times are summed exactly enough that a tween of whole seconds ends on the frame that
+// reaches its duration at every common display rate (summed in floats, 180 frames of 1/60 s
+// make 2.9999979 s and a 3 s tween ended a frame late).
+TEST_F(TweenTest, ATweenEndsOnTheFrameThatReachesItsDurationAtEveryFrameRate) {
+    for (const int fps : {30, 60, 90, 120, 144}) {
+        SCOPED_TRACE(fps);
+        bool completed = false;
+        int completedOnFrame = 0, frame = 0;
+        FromTo(obj, 0.0f, 1.0f, 3.0f, [](float) {}).OnComplete([&] { completed = true; });
+        while (!completed && frame < 1000) {
+            engine.Tick(1.0f / static_cast<float>(fps));
+            completedOnFrame = ++frame;
+        }
+        EXPECT_EQ(completedOnFrame, 3 * fps);
+    }
+}
+
 TEST_F(TweenTest, TweensWithoutEaseUseTheProjectDefaultOfTheirMaking) {
     SceneObject& other = Make("other");
     EXPECT_EQ(DefaultEase(), Ease::OutQuad);
