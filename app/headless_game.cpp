@@ -15,6 +15,7 @@
 #include "frame/player_pref_constants.h"
 #include "frame/save_system.h"
 #include "platform/core/engine.h"
+#include "platform/core/stop_request.h"
 #include "platform/storage/preference_store.h"
 #include "run/formation_controller.h"
 #include "run/game_manager.h"
@@ -136,6 +137,7 @@ LevelReport HeadlessGame::PlayLevel(bool shop) {
         tracker.Sample(*engine_);
         GameManager* game = GameManager::Instance();
         if (game && game->isGameFinished) settle += options_.frameTime;
+        if (platform::StopRequest::Requested()) break;
         if (report.simulatedSeconds > options_.maxSeconds) {
             report.timedOut = true;
             break;
@@ -190,11 +192,13 @@ void HeadlessGame::AdvanceToNextLevel() {
     }
 }
 
-std::vector<LevelReport> HeadlessGame::Play() {
+std::vector<LevelReport> HeadlessGame::Play(
+    const std::function<void(const LevelReport&)>& onLevel) {
     std::vector<LevelReport> reports;
     for (int i = 0; i < options_.levels; ++i) {
         reports.push_back(PlayLevel(i > 0));
-        if (reports.back().timedOut) break;
+        if (onLevel) onLevel(reports.back());
+        if (reports.back().timedOut || platform::StopRequest::Requested()) break;
         if (i + 1 < options_.levels) AdvanceToNextLevel();
     }
     return reports;

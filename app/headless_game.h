@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,8 +55,9 @@ public:
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
-    /// Plays the levels the options ask for, one report per level.
-    std::vector<LevelReport> Play();
+    /// Plays the levels the options ask for, one report per level, each also handed to
+    /// `onLevel` as soon as its level ends. A timed-out level or a stop request ends the series.
+    std::vector<LevelReport> Play(const std::function<void(const LevelReport&)>& onLevel = {});
     /// Plays one level in the scene that is loaded (or loads the first one).
     LevelReport PlayLevel(bool shop);
     /// The engine (tests read the scene and the store through it).

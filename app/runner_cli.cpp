@@ -7,20 +7,44 @@
 
 #include "app/headless_game.h"
 #include "content/content_loader.h"
+#include "platform/core/engine.h"
+#include "platform/core/stop_request.h"
+#include "platform/files/file_system.h"
 #include "platform/storage/data_dir.h"
+#include "platform/storage/data_dir_lock.h"
 
 namespace app {
 
 int RunHeadless(std::shared_ptr<const content::GameContent> content, const RunnerOptions& options,
                 std::ostream& out, std::ostream& err) {
+    bool timedOut = false;
     try {
+        platform::StopRequest::InstallHandlers();
         HeadlessGame game(std::move(content), options);
-        for (const LevelReport& report : game.Play()) out << report.ToJson(options.timing) << "\n";
+        ReportStartupProblems(game.engine(), err);
+        // Each report goes out as its level ends, so a long series shows its progress.
+        game.Play([&](const LevelReport& report) {
+            out << report.ToJson(options.timing) << std::endl;
+            timedOut = timedOut || report.timedOut;
+        });
     } catch (const std::exception& e) {
         err << "runner: " << e.what() << "\n";
-        return 3;
+        return kExitInternalError;
     }
-    return 0;
+    if (platform::StopRequest::Requested()) return kExitStopped;
+    if (timedOut) {
+        err << "runner: a level did not end within --max-seconds " << options.maxSeconds << "\n";
+        return kExitTimedOut;
+    }
+    return kExitOk;
+}
+
+void ReportStartupProblems(platform::Engine& engine, std::ostream& err) {
+    // The store's own warnings (a file set aside, a folder that cannot be made, values that
+    // could not be read): a player whose progress vanished must be told why.
+    for (const platform::LogMessage& m : engine.log().Messages()) {
+        if (m.level != platform::LogLevel::Info) err << "runner: " << m.text << "\n";
+    }
 }
 
 int RunnerMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -29,11 +53,11 @@ int RunnerMain(const std::vector<std::string>& args, std::ostream& out, std::ost
     const std::optional<RunnerOptions> options = ParseRunnerOptions(args, error);
     if (!options) {
         err << "runner: " << error << "\n";
-        return 2;
+        return kExitBadInput;
     }
     if (options->help) {
         out << RunnerUsage();
-        return 0;
+        return kExitOk;
     }
     const std::string folder =
         options->contentDir.empty() ? content::DefaultContentFolder() : options->contentDir;
@@ -42,21 +66,31 @@ int RunnerMain(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!loaded) {
         err << errors.Joined() << "runner: " << errors.size() << " content error(s) in " << folder
             << "\n";
-        return 2;
+        return kExitBadInput;
     }
     if (options->validate) {
         out << "content OK: " << loaded->layouts.size() << " layouts in " << folder << "\n";
-        return 0;
+        return kExitOk;
     }
     if (!options->headless && !window) {
         err << "runner: this build has no window front-end; use --headless to play without one\n";
-        return 2;
+        return kExitBadInput;
     }
     RunnerOptions play = *options;
     if (play.noSave) {
         play.dataDir.clear();
     } else if (play.dataDir.empty()) {
         play.dataDir = platform::ResolveDataDir(std::nullopt, "stickman-runner").string();
+    }
+    // One game per data folder: a second one would save over the first one's progress.
+    std::optional<platform::DataDirLock> lock;
+    if (!play.dataDir.empty() && platform::files::DirectoryExists(play.dataDir)) {
+        std::string why;
+        lock = platform::DataDirLock::Acquire(play.dataDir, why);
+        if (!lock) {
+            err << "runner: " << why << "; close the other game, or use --data-dir or --no-save\n";
+            return kExitBadInput;
+        }
     }
     auto shared = std::make_shared<const content::GameContent>(std::move(*loaded));
     if (play.headless) return RunHeadless(std::move(shared), play, out, err);

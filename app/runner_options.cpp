@@ -15,6 +15,27 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// A number within [lo, hi]; "inf" and "nan" are outside every range.
+template <class T>
+bool ParseBounded(const std::string& text, T& out, T lo, T hi) {
+    T value{};
+    if (!ParseNumber(text, value) || !(value >= lo && value <= hi)) return false;
+    out = value;
+    return true;
+}
+
+// What each bounded flag accepts, for the message of a bad value.
+const char* Expected(const std::string& flag) {
+    if (flag == "--level") return "a level from 1 to 1000000";
+    if (flag == "--levels") return "a count from 1 to 1000";
+    if (flag == "--frames") return "a count from 1 to 10000000";
+    if (flag == "--frame-time") return "seconds from 0.001 to 0.1";
+    if (flag == "--max-seconds") return "seconds from 1 to 86400";
+    if (flag == "--window") return "WxH, each from 64 to 16384";
+    if (flag == "--seed") return "a whole number from 0 to 18446744073709551615";
+    return nullptr;
+}
+
 // Reads "WxH" with both sides in a size a screen can show.
 bool ParseWindowSize(const std::string& text, glm::ivec2& size) {
     const std::size_t x = text.find('x');
@@ -58,7 +79,7 @@ bool ParseWindowValue(const std::string& flag, const std::string& v, WindowRunOp
                       bool& known) {
     known = true;
     if (flag == "--window") return ParseWindowSize(v, w.size);
-    if (flag == "--frames") return ParseNumber(v, w.frames) && w.frames >= 1;
+    if (flag == "--frames") return ParseBounded(v, w.frames, 1LL, 10000000LL);
     if (flag == "--screenshot-dir") {
         w.screenshotDir = v;
         return !v.empty();
@@ -76,9 +97,9 @@ bool ParseWindowValue(const std::string& flag, const std::string& v, WindowRunOp
 
 bool ParseValue(const std::string& flag, const std::string& v, RunnerOptions& o, bool& known) {
     known = true;
-    if (flag == "--level") return ParseNumber(v, o.level) && o.level >= 1;
+    if (flag == "--level") return ParseBounded(v, o.level, 1, 1000000);
     if (flag == "--levels") {
-        const bool ok = ParseNumber(v, o.levels) && o.levels >= 1 && o.levels <= 1000;
+        const bool ok = ParseBounded(v, o.levels, 1, 1000);
         o.window.levels = o.levels;
         return ok;
     }
@@ -97,10 +118,11 @@ bool ParseValue(const std::string& flag, const std::string& v, RunnerOptions& o,
     }
     if (flag == "--frame-time") {
         o.window.fixedFrameTime = true;
-        return ParseNumber(v, o.frameTime) && o.frameTime >= 0.001f && o.frameTime <= 0.1f;
+        return ParseBounded(v, o.frameTime, 0.001f, 0.1f);
     }
     if (flag == "--max-seconds") {
-        const bool ok = ParseNumber(v, o.maxSeconds) && o.maxSeconds > 0.0f;
+        // Bounded, so a level that never ends still ends the run.
+        const bool ok = ParseBounded(v, o.maxSeconds, 1.0f, 86400.0f);
         o.window.seconds = o.maxSeconds;
         return ok;
     }
@@ -115,7 +137,13 @@ bool ParseFlag(const std::vector<std::string>& args, std::size_t& i, RunnerOptio
     if (!Value(args, i, v, error)) return false;
     bool known = false;
     if (ParseValue(flag, v, o, known)) return true;
-    error = known ? flag + ": bad value \"" + v + "\"" : flag + ": unknown option (see --help)";
+    if (!known) {
+        error = flag + ": unknown option (see --help)";
+    } else {
+        const char* expected = Expected(flag);
+        error = flag + ": bad value \"" + v + "\"" +
+                (expected ? std::string(" (expected ") + expected + ")" : std::string());
+    }
     return false;
 }
 

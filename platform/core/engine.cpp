@@ -15,17 +15,36 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), log_(optio
     assert(g_current == nullptr && "only one engine lives at a time");
     g_current = this;
     random_.Seed(options_.seed);
-    if (options_.dataPath.empty()) {
-        prefs_ = std::make_unique<PreferenceStore>();
-    } else {
-        std::filesystem::create_directories(options_.dataPath);
-        prefs_ = std::make_unique<PreferenceStore>(PreferenceStore::Open(
-            std::filesystem::path(options_.dataPath) / "preferences.db", log_));
+    try {
+        prefs_ = OpenPrefs();
+        scene_ = std::make_unique<Scene>(*this);
+    } catch (...) {
+        g_current = nullptr;  // no dangling current engine after a failed start
+        throw;
     }
-    scene_ = std::make_unique<Scene>(*this);
+}
+
+std::unique_ptr<PreferenceStore> Engine::OpenPrefs() {
+    if (options_.dataPath.empty()) return std::make_unique<PreferenceStore>();
+    // A folder that cannot be made (under a file, read-only) costs the session its saving,
+    // never the start of the game: the store then runs in memory, as it does for a file it
+    // cannot open.
+    std::error_code error;
+    std::filesystem::create_directories(options_.dataPath, error);
+    if (error && !std::filesystem::is_directory(options_.dataPath)) {
+        log_.Warning("data folder {} cannot be made ({}); this session will not be saved",
+                     options_.dataPath, error.message());
+        return std::make_unique<PreferenceStore>();
+    }
+    return std::make_unique<PreferenceStore>(
+        PreferenceStore::Open(std::filesystem::path(options_.dataPath) / "preferences.db", log_));
 }
 
 Engine::~Engine() {
+    // Every way out of the game ends here: the quit step runs (once) and the store is saved,
+    // so quit hooks and a best score written after the last save are never lost.
+    Quit();
+    prefs_->Save();
     // Teardown hooks still reach the scene and the services through the engine.
     scene_->DestroyAll();
     scene_.reset();

@@ -64,7 +64,10 @@ struct EngineOptions {
 /// through which components reach their services; only one engine lives at a time.
 class Engine {
 public:
+    /// Starts an engine; a data folder that cannot be made or opened leaves the store in memory
+    /// (with a warning in the log) instead of failing.
     explicit Engine(EngineOptions options = {});
+    /// Runs the quit step if nothing did yet, saves the store, then destroys the scene.
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -174,6 +177,7 @@ private:
         std::function<void(Scene&)> builder;
     };
     void DoLoad(int index);
+    std::unique_ptr<PreferenceStore> OpenPrefs();
     // Index loop: a hook may add a system (made on first use), which moves the list; the new
     // system gets the rest of the phase.
     template <class Fn>

@@ -11,6 +11,8 @@
 #include <sstream>
 
 #include "content/content_loader.h"
+#include "platform/storage/data_dir_lock.h"
+#include "platform/storage/preference_store.h"
 
 namespace {
 
@@ -128,13 +130,80 @@ TEST(RunnerCli, BadFlagsExitWithTwo) {
                                                     {"--frames", "0"},
                                                     {"--screenshot-at", "end"},
                                                     {"--screenshot-at", "start,,win"},
-                                                    {"--screenshot-dir", ""}};
+                                                    {"--screenshot-dir", ""},
+                                                    {"--max-seconds", "inf"},
+                                                    {"--max-seconds", "nan"},
+                                                    {"--max-seconds", "1e30"},
+                                                    {"--frame-time", "inf"},
+                                                    {"--level", "2147483647"},
+                                                    {"--frames", "99999999999"}};
     for (const auto& args : bad) {
         const Recorded r = RunRunner(args);
         EXPECT_EQ(r.code, 2) << args[0] << " " << (args.size() > 1 ? args[1] : "");
         EXPECT_FALSE(r.err.empty());
         EXPECT_EQ(r.windowCalls, 0);
     }
+}
+
+TEST(RunnerCli, ABadValueSaysWhatIsExpected) {
+    const Recorded r = RunRunner({"--max-seconds", "inf"});
+    EXPECT_NE(r.err.find("--max-seconds: bad value \"inf\" (expected seconds from 1 to 86400)"),
+              std::string::npos)
+        << r.err;
+}
+
+// A temp folder of its own per test, removed afterwards.
+class RunnerData : public ::testing::Test {
+protected:
+    RunnerData() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() /
+               (std::string("runner-data-") + info->name() + "-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    ~RunnerData() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    fs::path dir_;
+};
+
+// The end of a headless run is a way out of the game too: its quit hooks run and everything is
+// saved, the best distance the board writes after the completion's save included.
+TEST_F(RunnerData, AHeadlessRunEndsThroughTheQuitStepAndSavesEverything) {
+    const Recorded r = RunRunner({"--headless", "--data-dir", dir_.string(), "--levels", "1"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const nlohmann::json report = nlohmann::json::parse(r.out.substr(0, r.out.find('\n')));
+    platform::PreferenceStore stored = platform::PreferenceStore::Open(dir_ / "preferences.db");
+    EXPECT_NEAR(stored.GetFloat("highScore", -1.0f), report["storedHighScore"].get<float>(), 1e-3f);
+    EXPECT_NE(stored.GetInt("displayStartCanvas", -1), -1) << "the canvases' quit hook never ran";
+}
+
+TEST_F(RunnerData, ADataFolderThatCannotBeMadePlaysInMemoryAndSaysSo) {
+    std::ofstream(dir_ / "file") << "x";
+    const fs::path inside = dir_ / "file" / "data";
+    const Recorded r = RunRunner({"--headless", "--data-dir", inside.string(), "--levels", "1"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("will not be saved"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("\"won\""), std::string::npos);
+}
+
+TEST_F(RunnerData, ASecondGameOnTheSameFolderIsTurnedAway) {
+    std::string why;
+    const auto held = platform::DataDirLock::Acquire(dir_, why);  // the first game
+    ASSERT_TRUE(held) << why;
+    const Recorded r = RunRunner({"--headless", "--data-dir", dir_.string()});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("another game is already using"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty());
+}
+
+TEST_F(RunnerData, ALevelThatDoesNotEndInTimeExitsWithFour) {
+    const Recorded r = RunRunner({"--headless", "--no-save", "--max-seconds", "2"});
+    EXPECT_EQ(r.code, 4);
+    EXPECT_NE(r.out.find("\"timedOut\":true"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("did not end within --max-seconds"), std::string::npos) << r.err;
 }
 
 TEST(RunnerCli, ValidateAndBadContentExitCodes) {

@@ -1,12 +1,16 @@
 // Frame order, creation, activation and destruction hooks of components.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/routine.h"
+#include "platform/storage/preference_store.h"
 #include "probe.h"
 
 namespace platform::testing {
@@ -433,6 +437,51 @@ TEST(EngineShutdownTest, TeardownHooksStillReachTheEngine) {
     EXPECT_EQ(trace.Count("P.Destroy"), 1);
     EXPECT_EQ(trace.Count("M.Destroy"), 1);
     EXPECT_FALSE(Engine::HasCurrent());
+}
+
+// Every way out of the game ends with the engine: its end runs the quit step once (also after an
+// explicit Quit) and saves what the quit hooks wrote.
+TEST(EngineShutdownTest, TheEndOfTheEngineRunsTheQuitStepOnceAndSaves) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("engine-quit-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    for (const bool quitFirst : {false, true}) {
+        SCOPED_TRACE(quitFirst);
+        Trace trace;
+        {
+            EngineOptions options;
+            options.dataPath = dir.string();
+            Engine engine(options);
+            MakeProbe(engine.scene(), trace, "P").On(Hook::Quit, [](Probe& p) {
+                p.engine().prefs().SetInt("writtenOnQuit", 7);
+            });
+            engine.Tick(0.02f);
+            if (quitFirst) engine.Quit();
+        }
+        EXPECT_EQ(trace.Count("P.Quit"), 1);
+        PreferenceStore stored = PreferenceStore::Open(dir / "preferences.db");
+        EXPECT_EQ(stored.GetInt("writtenOnQuit", 0), 7);
+        std::filesystem::remove_all(dir);
+    }
+}
+
+// A data folder that cannot be made (here: below a regular file) leaves the session in memory
+// with a warning; the engine starts, and no dangling current engine is left behind.
+TEST(EngineShutdownTest, ADataFolderThatCannotBeMadeKeepsTheStoreInMemory) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("engine-file-" + std::to_string(::getpid()));
+    std::ofstream(file) << "not a folder";
+    {
+        EngineOptions options;
+        options.dataPath = (file / "data").string();
+        Engine engine(options);
+        EXPECT_FALSE(engine.prefs().IsPersistent());
+        EXPECT_EQ(engine.log().Warnings().size(), 1u);
+        engine.prefs().SetInt("coins", 3);
+        EXPECT_EQ(engine.prefs().GetInt("coins"), 3);
+    }
+    EXPECT_FALSE(Engine::HasCurrent());
+    std::filesystem::remove(file);
 }
 
 }  // namespace
