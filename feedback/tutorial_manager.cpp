@@ -1,5 +1,6 @@
 #include "feedback/tutorial_manager.h"
 
+#include "frame/instance_slot.h"
 #include "platform/core/engine.h"
 #include "platform/storage/preference_store.h"
 
@@ -16,18 +17,12 @@ void Show(platform::Handle<platform::SceneObject>& object, bool on) {
 
 }  // namespace
 
-platform::Handle<TutorialManager>& TutorialManager::Slot() {
-    static platform::Handle<TutorialManager> slot;
-    return slot;
-}
-
 TutorialManager* TutorialManager::Instance() {
-    TutorialManager* live = Slot().Get();
-    return live && !live->IsDestroying() ? live : nullptr;
+    return Reusable::Singleton::InstanceSlot<TutorialManager>::Get();
 }
 
 void TutorialManager::OnCreate() {
-    Slot() = this;
+    Reusable::Singleton::InstanceSlot<TutorialManager>::Publish(*this);
 }
 
 void TutorialManager::StartTutorial() {

@@ -41,7 +41,6 @@ public:
     void OnCreate() override;
 
 private:
-    static platform::Handle<TutorialManager>& Slot();
     // Swaps the shown hint and sets the hand's animation bool.
     void Step(const char* parameter, platform::Handle<platform::SceneObject>& hide,
               platform::Handle<platform::SceneObject>& show);

@@ -28,6 +28,10 @@ public:
         return true;
     }
 
+    /// Publishes `self` unconditionally, for managers whose newest instance simply takes the
+    /// field (an older one stays in its scene but is no longer reached).
+    static void Publish(T& self) { Handle() = &self; }
+
 private:
     static platform::Handle<T>& Handle() {
         static platform::Handle<T> slot;
