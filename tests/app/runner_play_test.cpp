@@ -9,6 +9,7 @@
 #include "app/headless_game.h"
 #include "app/runner_cli.h"
 #include "content/content_loader.h"
+#include "support/shipped_content.h"
 
 namespace {
 
@@ -21,13 +22,7 @@ constexpr bool kShortPlay = false;
 #endif
 
 std::shared_ptr<const content::GameContent> Shipped() {
-    static const auto loaded = [] {
-        content::ContentErrors errors;
-        auto c = content::LoadContent(content::DefaultContentFolder(), errors);
-        EXPECT_TRUE(c) << errors.Joined();
-        return std::make_shared<const content::GameContent>(std::move(*c));
-    }();
-    return loaded;
+    return testsupport::ShippedContent();
 }
 
 app::LevelReport PlayOne(int level, app::BotStyle bot) {

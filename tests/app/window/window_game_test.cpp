@@ -22,6 +22,7 @@
 #include "platform/storage/preference_store.h"
 #include "run/game_manager.h"
 #include "run/player_movement_controller.h"
+#include "support/shipped_content.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -32,13 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::shared_ptr<const content::GameContent> Shipped() {
-    static const auto loaded = [] {
-        content::ContentErrors errors;
-        auto c = content::LoadContent(content::DefaultContentFolder(), errors);
-        EXPECT_TRUE(c) << errors.Joined();
-        return std::make_shared<const content::GameContent>(std::move(*c));
-    }();
-    return loaded;
+    return testsupport::ShippedContent();
 }
 
 fs::path Artifacts(const std::string& name) {
