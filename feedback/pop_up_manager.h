@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "platform/core/component.h"
 #include "platform/core/template.h"
 #include "platform/ui/text.h"
+#include "platform/util/random.h"
 
 namespace General {
 
@@ -41,30 +43,45 @@ struct Feedback {
 /// Floating feedback popups from designer-chosen templates: money, bad events, door effects, the
 /// bonus way and random positive and negative reactions. No game code calls it: level content
 /// binds its operations to the events the game raises. All positions are world positions.
+///
+/// The random reactions draw from the manager's own generator, never from the engine's: the
+/// game's own draws (spawns, bots, effects) must come out the same whether popups are shown
+/// or not.
 class PopUpManager : public platform::Component {
 public:
+    /// Seed of the reaction generator when the designer sets none.
+    static constexpr std::uint64_t kDefaultReactionSeed = 0x9e0b5c11f00dULL;
+
     /// The last manager created (each new one takes the slot), or nullptr.
     static PopUpManager* instance();
+    /// The money text: "+12 $", "+2.5 $", "-3 $".
+    static std::string FormatMoney(float value);
 
     /// Shows a number.
     platform::TemplateRef moneyFeedback;
     /// Shows a text.
     platform::TemplateRef badFeedback;
-    /// Shows a text.
+    /// Shows a text: a door that gave a bonus.
     platform::TemplateRef doorFeedback;
+    /// Shows a text: a door that took a bonus away; doorFeedback stands in when unset.
+    platform::TemplateRef doorMalusFeedback;
     /// Shows its own fixed content.
     platform::TemplateRef modelFinishFeedback;
     /// Random positive reactions, each shown with the same chance.
     std::vector<platform::TemplateRef> positiveFeedbackList;
     /// Random negative reactions, each shown with the same chance.
     std::vector<platform::TemplateRef> negativeFeedbackList;
+    /// Seed the reaction generator starts from when the manager is created.
+    std::uint64_t reactionSeed = kDefaultReactionSeed;
 
-    /// Shows moneyFeedback at `spawnPos` with the number `val`.
+    /// Shows moneyFeedback at `spawnPos` with the number `val` as FormatMoney writes it.
     void MoneyPopUp(const glm::vec3& spawnPos, float val);
     /// Shows badFeedback at `spawnPos` with `text`.
     void BadPopUp(const glm::vec3& spawnPos, const std::string& text);
     /// Shows doorFeedback at `spawnPos` with `text`.
     void DoorPopUp(const glm::vec3& spawnPos, const std::string& text);
+    /// Shows doorMalusFeedback (or doorFeedback) at `spawnPos` with `text`.
+    void DoorMalusPopUp(const glm::vec3& spawnPos, const std::string& text);
     /// Shows modelFinishFeedback at `spawnPos`.
     void BonusWayPopUp(const glm::vec3& spawnPos);
     /// Shows a random template of positiveFeedbackList; an empty list shows nothing.
@@ -76,12 +93,14 @@ public:
     /// Kept for bindings made against it; shows nothing.
     void IncomePopUp(const glm::vec3& spawnPos, const std::string& text);
 
-    /// Takes the instance slot (no check for another manager).
+    /// Takes the instance slot (no check for another manager) and seeds the reactions.
     void OnCreate() override;
 
 private:
     static platform::Handle<PopUpManager>& Slot();
     void ShowRandom(const std::vector<platform::TemplateRef>& list, const glm::vec3& spawnPos);
+
+    platform::Random reactionRandom_{kDefaultReactionSeed};
 };
 
 }  // namespace General
