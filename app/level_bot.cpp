@@ -137,10 +137,18 @@ float Nearness(float dz) {
     return 1.0f / (1.0f + dz / 6.0f);
 }
 
-// Calls `fn` for every object of type T from `from` ahead of the crowd to the look-ahead.
+// True when a scene find would return this component: not being destroyed, on an object that
+// is active in the hierarchy.
+bool Findable(const platform::Component& c) {
+    return !c.IsDestroying() && c.Object().activeInHierarchy();
+}
+
+// Calls `fn` for every findable item of a view's list from `from` ahead of the crowd to the
+// look-ahead, in creation order (the order a scene find gives).
 template <class T, class Fn>
-void ForAhead(platform::Scene& scene, float crowdZ, Fn&& fn, float from = 0.3f) {
-    for (T* item : scene.FindObjectsOfType<T>()) {
+void ForAhead(const std::vector<T*>& items, float crowdZ, Fn&& fn, float from = 0.3f) {
+    for (T* item : items) {
+        if (!Findable(*item)) continue;
         const glm::vec3 p = item->transform().position();
         const float dz = p.z - crowdZ;
         if (dz > from && dz < kLookAhead) fn(*item, p, dz);
@@ -152,63 +160,142 @@ void ForAhead(platform::Scene& scene, float crowdZ, Fn&& fn, float from = 0.3f) 
 // neighbouring door as well.
 constexpr float kDoorBehind = -1.2f;
 
-void ScoreTrack(platform::Scene& scene, float crowdZ, LaneScores& lanes) {
-    ForAhead<DoorType1Controller>(
-        scene, crowdZ,
+}  // namespace
+
+// Everything the bot looks at in the scene, in creation order, inactive and dying ones
+// included (each use skips what a scene find would skip). Gathered in one pass over the scene
+// and again only when the scene's structure changes, so a steady frame neither scans the
+// scene nor allocates.
+struct LevelBot::SceneView {
+    const platform::Scene* scene = nullptr;
+    unsigned long long version = 0;
+    std::vector<DoorType1Controller*> doors1;
+    std::vector<DoorType2Controller*> doors2;
+    std::vector<Obstacles::WallObstacle*> walls;
+    std::vector<ObstacleController*> spinners;
+    std::vector<BlobBigController*> blobs;
+    std::vector<BigJellyController*> jellies;
+    std::vector<EndGameObjectController*> endObjects;
+    std::vector<CreatorTubeController*> tubes;
+    std::vector<FireHeadController*> heads;
+    std::vector<IncrementalButton*> shopItems;
+    std::vector<platform::SceneObject*> money;
+
+    bool Current(const platform::Scene& s) const {
+        return scene == &s && version == s.structureVersion();
+    }
+    void Gather(const platform::Scene& s);
+
+private:
+    template <class T>
+    static void Keep(platform::Component& c, std::vector<T*>& list) {
+        if (T* t = platform::ComponentCast<T>(c)) list.push_back(t);
+    }
+    void Clear();
+};
+
+void LevelBot::SceneView::Clear() {
+    doors1.clear();
+    doors2.clear();
+    walls.clear();
+    spinners.clear();
+    blobs.clear();
+    jellies.clear();
+    endObjects.clear();
+    tubes.clear();
+    heads.clear();
+    shopItems.clear();
+    money.clear();
+}
+
+void LevelBot::SceneView::Gather(const platform::Scene& s) {
+    Clear();
+    for (const auto& object : s.objects()) {
+        if (object->CompareTag("Money")) money.push_back(object.get());
+        for (const auto& owned : object->components()) {
+            platform::Component& c = *owned;
+            Keep(c, doors1);
+            Keep(c, doors2);
+            Keep(c, walls);
+            Keep(c, spinners);
+            Keep(c, blobs);
+            Keep(c, jellies);
+            Keep(c, endObjects);
+            Keep(c, tubes);
+            Keep(c, heads);
+            Keep(c, shopItems);
+        }
+    }
+    scene = &s;
+    version = s.structureVersion();
+}
+
+namespace {
+
+void ScoreTrack(const LevelBot::SceneView& view, float crowdZ, LaneScores& lanes) {
+    ForAhead(
+        view.doors1, crowdZ,
         [&](DoorType1Controller& d, glm::vec3 p, float dz) {
             if (d.isDoorOpen) lanes.Add(p.x, 1.0f, d.mainValue * 0.6f * Nearness(dz));
         },
         kDoorBehind);
     const float own = TypeStrength(CrowdType());
-    ForAhead<DoorType2Controller>(
-        scene, crowdZ,
+    ForAhead(
+        view.doors2, crowdZ,
         [&](DoorType2Controller& d, glm::vec3 p, float dz) {
             lanes.Add(p.x, 1.0f, WeaponDoorValue(d, dz, own) * Nearness(dz));
         },
         kDoorBehind);
-    ForAhead<Obstacles::WallObstacle>(scene, crowdZ,
-                                      [&](Obstacles::WallObstacle& w, glm::vec3 p, float dz) {
-                                          if (!w.isObsDisabled)
-                                              lanes.Add(p.x, 1.0f, -8.0f * Nearness(dz));
-                                      });
-    ForAhead<ObstacleController>(scene, crowdZ, [&](ObstacleController&, glm::vec3 p, float dz) {
+    ForAhead(view.walls, crowdZ, [&](Obstacles::WallObstacle& w, glm::vec3 p, float dz) {
+        if (!w.isObsDisabled) lanes.Add(p.x, 1.0f, -8.0f * Nearness(dz));
+    });
+    ForAhead(view.spinners, crowdZ, [&](ObstacleController&, glm::vec3 p, float dz) {
         lanes.Add(p.x, 1.3f, -12.0f * Nearness(dz));
     });
-    ForAhead<BlobBigController>(scene, crowdZ, [&](BlobBigController& b, glm::vec3 p, float dz) {
+    ForAhead(view.blobs, crowdZ, [&](BlobBigController& b, glm::vec3 p, float dz) {
         if (b.isOpen) lanes.Add(p.x, 1.5f, 0.3f * (b.maxHealth - b.currentHealth) * Nearness(dz));
     });
-    ForAhead<BigJellyController>(scene, crowdZ, [&](BigJellyController& j, glm::vec3 p, float dz) {
+    ForAhead(view.jellies, crowdZ, [&](BigJellyController& j, glm::vec3 p, float dz) {
         if (j.isOpen)
             lanes.Add(p.x, 1.5f, 0.3f * static_cast<float>(j.jellyPieces.size()) * Nearness(dz));
     });
-    for (platform::SceneObject* money : scene.FindAllWithTag("Money")) {
+    for (platform::SceneObject* money : view.money) {
+        // The tag is checked again in case it changed since the view was gathered.
+        if (money->IsDestroying() || !money->activeInHierarchy() || !money->CompareTag("Money"))
+            continue;
         const glm::vec3 p = money->transform().position();
         if (p.z - crowdZ > 0.3f && p.z - crowdZ < 12.0f) lanes.Add(p.x, 0.5f, 0.4f);
     }
 }
 
 // In the run-out only the nearest row of end objects counts: open ones pay, closed ones kill.
-void ScoreRunout(platform::Scene& scene, float crowdZ, LaneScores& lanes) {
+void ScoreRunout(const LevelBot::SceneView& view, float crowdZ, LaneScores& lanes) {
     float nearest = kLookAhead;
-    ForAhead<EndGameObjectController>(
-        scene, crowdZ,
-        [&](EndGameObjectController&, glm::vec3, float dz) { nearest = std::min(nearest, dz); });
-    ForAhead<EndGameObjectController>(
-        scene, crowdZ, [&](EndGameObjectController& o, glm::vec3 p, float dz) {
-            if (dz > nearest + 1.0f) return;
-            lanes.Add(p.x, 0.8f, o.IsOpen() ? 6.0f : -0.05f * o.objectHealth);
-        });
+    ForAhead(view.endObjects, crowdZ, [&](EndGameObjectController&, glm::vec3, float dz) {
+        nearest = std::min(nearest, dz);
+    });
+    ForAhead(view.endObjects, crowdZ, [&](EndGameObjectController& o, glm::vec3 p, float dz) {
+        if (dz > nearest + 1.0f) return;
+        lanes.Add(p.x, 0.8f, o.IsOpen() ? 6.0f : -0.05f * o.objectHealth);
+    });
 }
 
 // While the fire head pours, the best tube is the one whose stickmen add the most strength for
 // the lbs loaded (whole stickmen only).
-bool PouringTarget(platform::Scene& scene, float& x) {
+bool PouringTarget(const LevelBot::SceneView& view, float& x) {
     PlayerController* crowd = PlayerController::Instance();
     if (!crowd || !crowd->IsStage()) return false;
-    auto* head = scene.FindObjectOfType<FireHeadController>();
+    FireHeadController* head = nullptr;
+    for (FireHeadController* h : view.heads) {
+        if (Findable(*h)) {
+            head = h;
+            break;
+        }
+    }
     const float lbs = head ? head->CollectTubeLbsValue() : 0.0f;
     float best = -1.0f;
-    for (CreatorTubeController* tube : scene.FindObjectsOfType<CreatorTubeController>()) {
+    for (CreatorTubeController* tube : view.tubes) {
+        if (!Findable(*tube)) continue;
         if (!tube->isTubeOpen || tube->mainCreateValue <= 0.0f) continue;
         const float made = std::floor(lbs / tube->mainCreateValue);
         const float value = made * TypeStrength(tube->TubeIndex()) - 0.01f * tube->mainCreateValue;
@@ -247,7 +334,18 @@ bool ParseBotStyle(const std::string& name, BotStyle& style) {
     return true;
 }
 
-LevelBot::LevelBot(BotStyle style, unsigned long long seed) : style_(style), random_(seed) {}
+LevelBot::LevelBot(BotStyle style, unsigned long long seed)
+    : style_(style), random_(seed), view_(std::make_unique<SceneView>()) {}
+
+LevelBot::~LevelBot() = default;
+LevelBot::LevelBot(LevelBot&&) noexcept = default;
+LevelBot& LevelBot::operator=(LevelBot&&) noexcept = default;
+
+LevelBot::SceneView& LevelBot::View(platform::Engine& engine) {
+    if (!view_) view_ = std::make_unique<SceneView>();
+    if (!view_->Current(engine.scene())) view_->Gather(engine.scene());
+    return *view_;
+}
 
 void LevelBot::BeginScene(bool shop) {
     phase_ = shop ? Phase::Shopping : Phase::Starting;
@@ -262,6 +360,7 @@ void LevelBot::BeginScene(bool shop) {
     nextRandomAt_ = 0.0f;
     randomTarget_ = 0.0f;
     finger_ = {540.0f, kRestY};
+    if (view_) view_->scene = nullptr;  // a new scene: gather again
 }
 
 void LevelBot::BeforeFrame(platform::Engine& engine) {
@@ -336,8 +435,10 @@ void LevelBot::SettlePurchase() {
 // One purchase attempt per call, cheapest first among the buttons the balance covers.
 bool LevelBot::Shop(platform::Engine& engine) {
     if (!shop_ || shopPresses_ >= 40) return false;
-    std::vector<platform::Button*> buttons;
-    for (IncrementalButton* b : engine.scene().FindObjectsOfType<IncrementalButton>()) {
+    std::vector<platform::Button*>& buttons = shopButtons_;
+    buttons.clear();
+    for (IncrementalButton* b : View(engine).shopItems) {
+        if (!Findable(*b)) continue;
         if (auto* button = b->Object().GetComponent<platform::Button>()) buttons.push_back(button);
     }
     if (UpgradeManager* panel = UpgradeManager::instance()) {
@@ -382,15 +483,15 @@ float LevelBot::RandomTarget() {
 
 float LevelBot::TargetX(platform::Engine& engine, float crowdX, float crowdZ) {
     if (style_ == BotStyle::Random) return RandomTarget();
-    platform::Scene& scene = engine.scene();
+    const SceneView& view = View(engine);
     float x = crowdX;
-    if (PouringTarget(scene, x)) return x;
+    if (PouringTarget(view, x)) return x;
     LaneScores lanes;
     GameManager* game = GameManager::Instance();
     if (game && game->IsFinalState()) {
-        ScoreRunout(scene, crowdZ, lanes);
+        ScoreRunout(view, crowdZ, lanes);
     } else {
-        ScoreTrack(scene, crowdZ, lanes);
+        ScoreTrack(view, crowdZ, lanes);
     }
     float best = -1e9f;
     for (int i = 0; i < LaneScores::kCount; ++i) {

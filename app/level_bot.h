@@ -1,8 +1,10 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace platform {
 class Engine;
@@ -33,6 +35,9 @@ class LevelBot {
 public:
     /// A bot of a style; `seed` drives the random style.
     LevelBot(BotStyle style, unsigned long long seed);
+    ~LevelBot();
+    LevelBot(LevelBot&&) noexcept;
+    LevelBot& operator=(LevelBot&&) noexcept;
 
     /// Starts over for a freshly loaded scene; `shop` lets it buy upgrades before the run.
     void BeginScene(bool shop);
@@ -46,8 +51,12 @@ public:
     /// press does not count).
     int purchases() const { return purchases_; }
 
+    /// What the bot looks at in the loaded scene (defined with the bot's code).
+    struct SceneView;
+
 private:
     enum class Phase { Shopping, Starting, Running, Done };
+    SceneView& View(platform::Engine& engine);
     bool Shop(platform::Engine& engine);
     void SettlePurchase();
     bool PressButton(platform::Engine& engine, platform::Button& button);
@@ -74,6 +83,8 @@ private:
     float randomTarget_ = 0.0f;
     float nextRandomAt_ = 0.0f;
     glm::vec2 finger_{540.0f, 1300.0f};
+    std::unique_ptr<SceneView> view_;             // gathered once per scene change
+    std::vector<platform::Button*> shopButtons_;  // reused by every shopping frame
 };
 
 }  // namespace app

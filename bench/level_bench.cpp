@@ -1,21 +1,145 @@
-// Headless simulation speed of a full level played by the greedy bot, and the process's peak
-// memory, reported as counters.
+// Headless frames of every shipped level played by a bot, the way the runner plays them: the
+// bot feeds its finger, then the engine runs a frame. Each run reports the first frame, the
+// median and worst frame after it, how much of a frame the bot itself takes, and the heap
+// allocations per frame after the first (of the bot and of the engine's frame separately). The
+// centre bot barely thinks, so its figures are the game's own cost: the reference for the
+// greedy bot's in the same run. BM_FullLevel keeps the whole-level throughput and peak memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "app/game_setup.h"
 #include "app/headless_game.h"
+#include "bench/support/alloc_counter.h"
 #include "content/content_loader.h"
+#include "run/game_manager.h"
 
 namespace {
 
-void BM_FullLevel(benchmark::State& state) {
-    content::ContentErrors errors;
-    auto loaded = content::LoadContent(content::DefaultContentFolder(), errors);
-    if (!loaded) {
-        state.SkipWithError(errors.Joined().c_str());
+using Clock = std::chrono::steady_clock;
+
+// Levels shipped in content/data/levels.
+constexpr int kShippedLevels = 8;
+// Seconds a level keeps running after it ends (the win canvas comes in that time).
+constexpr float kSettleSeconds = 2.5f;
+constexpr float kFrameTime = 1.0f / 60.0f;
+
+std::shared_ptr<const content::GameContent> SharedContent() {
+    static std::shared_ptr<const content::GameContent> shared = [] {
+        content::ContentErrors errors;
+        auto loaded = content::LoadContent(content::DefaultContentFolder(), errors);
+        return loaded ? std::make_shared<const content::GameContent>(std::move(*loaded)) : nullptr;
+    }();
+    return shared;
+}
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// What one played level measured, frame by frame.
+struct LevelFrames {
+    std::vector<double> frame;  // bot and engine frame, seconds
+    std::vector<double> bot;    // the bot's share of it
+    long long botAllocations = 0;
+    long long engineAllocations = 0;
+    long long framesWithAllocations = 0;
+};
+
+// Plays one level from a fresh engine, as HeadlessGame::PlayLevel does, timing every frame.
+LevelFrames PlayTimed(int level, app::BotStyle style) {
+    app::RunnerOptions options;
+    options.level = level;
+    options.bot = style;
+    options.seed = 7;
+    auto scenes =
+        std::make_shared<content::LevelSceneContent>(content::PrepareLevelScenes(SharedContent()));
+    auto engine = app::MakeGameEngine(options, scenes);
+    engine->input().SetScreenSize({1080.0f, 1920.0f});
+    app::LoadFirstScene(*engine, *scenes);
+    app::LevelBot bot(style, options.seed);
+    bot.BeginScene(false);
+    LevelFrames out;
+    out.frame.reserve(4096);
+    out.bot.reserve(4096);
+    double settle = 0.0, simulated = 0.0;
+    while (settle < kSettleSeconds && simulated < 240.0) {
+        const long long a0 = bench::NewCount();
+        const auto t0 = Clock::now();
+        bot.BeforeFrame(*engine);
+        const auto t1 = Clock::now();
+        const long long a1 = bench::NewCount();
+        engine->Tick(kFrameTime);
+        const auto t2 = Clock::now();
+        const long long a2 = bench::NewCount();
+        if (!out.frame.empty()) {
+            out.botAllocations += a1 - a0;
+            out.engineAllocations += a2 - a1;
+            if (a2 != a0) ++out.framesWithAllocations;
+        }
+        out.frame.push_back(Seconds(t0, t2));
+        out.bot.push_back(Seconds(t0, t1));
+        simulated += kFrameTime;
+        GameManager* game = GameManager::Instance();
+        if (game && game->isGameFinished) settle += kFrameTime;
+    }
+    return out;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+void BM_LevelFrames(benchmark::State& state) {
+    if (!SharedContent()) {
+        state.SkipWithError("the shipped content does not load");
         return;
     }
-    const auto shared = std::make_shared<const content::GameContent>(std::move(*loaded));
+    const int level = static_cast<int>(state.range(0));
+    const auto style = static_cast<app::BotStyle>(state.range(1));
+    LevelFrames frames;
+    for (auto _ : state) frames = PlayTimed(level, style);
+    const std::vector<double> after(frames.frame.begin() + 1, frames.frame.end());
+    const double count = static_cast<double>(after.size());
+    double total = 0.0, botTotal = 0.0;
+    for (std::size_t i = 1; i < frames.frame.size(); ++i) {
+        total += frames.frame[i];
+        botTotal += frames.bot[i];
+    }
+    state.counters["frames"] = static_cast<double>(frames.frame.size());
+    state.counters["first_ms"] = frames.frame.front() * 1e3;
+    state.counters["median_ms"] = Median(after) * 1e3;
+    state.counters["worst_ms"] = *std::max_element(after.begin(), after.end()) * 1e3;
+    state.counters["bot_median_us"] =
+        Median(std::vector<double>(frames.bot.begin() + 1, frames.bot.end())) * 1e6;
+    state.counters["bot_share_pct"] = total > 0.0 ? 100.0 * botTotal / total : 0.0;
+    state.counters["bot_allocs_per_frame"] = static_cast<double>(frames.botAllocations) / count;
+    state.counters["frame_allocs_per_frame"] =
+        static_cast<double>(frames.engineAllocations) / count;
+    state.counters["frames_with_allocs"] = static_cast<double>(frames.framesWithAllocations);
+}
+
+void LevelArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"level", "bot"});
+    for (const app::BotStyle style :
+         {app::BotStyle::Centre, app::BotStyle::Greedy, app::BotStyle::Random}) {
+        for (int level = 1; level <= kShippedLevels; ++level)
+            b->Args({level, static_cast<int>(style)});
+    }
+}
+BENCHMARK(BM_LevelFrames)->Apply(LevelArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_FullLevel(benchmark::State& state) {
+    const auto shared = SharedContent();
+    if (!shared) {
+        state.SkipWithError("the shipped content does not load");
+        return;
+    }
     double simulated = 0.0;
     for (auto _ : state) {
         app::RunnerOptions options;

@@ -116,4 +116,10 @@ private:
     bool destroyPending_ = false;
 };
 
+/// The component as a T (or a subclass of T), or nullptr when it is not one.
+template <class T>
+T* ComponentCast(Component& c) {
+    return dynamic_cast<T*>(&c);
+}
+
 }  // namespace platform

@@ -16,6 +16,7 @@ SceneObject& Scene::NewObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& o = *objects_.back();
     o.serial_ = nextSerial_++;
+    ++structureVersion_;
     if (buildDepth_ > 0) {
         o.building_ = true;
         built_.push_back(&o);
@@ -148,6 +149,7 @@ void Scene::QueueStart(Component& c) {
 }
 
 void Scene::ComponentAttached(Component& c) {
+    ++structureVersion_;
     if (c.object_->activeInHierarchy_) Activate(c);
 }
 
@@ -289,6 +291,7 @@ void Scene::FlushDestroyed() {
         TearDownMarked();
         again = ci < componentDestroyQueue_.size() || oi < destroyQueue_.size();
     }
+    ++structureVersion_;
     auto dead = [](const Tracked* t) { return !t->LifeToken()->alive; };
     std::erase_if(live_, dead);
     std::erase_if(startQueue_, dead);
@@ -352,6 +355,7 @@ void Scene::DestroyAll() {
         FlushDestroyed();
     }
     if (objects_.empty()) return;
+    ++structureVersion_;
     live_.clear();
     startQueue_.clear();
     objects_.clear();

@@ -101,6 +101,9 @@ public:
     /// True while the scene runs lifecycle hooks, a build or deferred destruction; a scene load
     /// asked for then waits, so the objects being walked stay alive.
     bool busy() const { return scratchDepth_ > 0 || buildDepth_ > 0 || flushing_; }
+    /// Changes whenever an object or component is made or freed or a tag changes, never on
+    /// activation: a caller's list of what the scene holds is current while this stays put.
+    unsigned long long structureVersion() const { return structureVersion_; }
     /// Number of components that receive per-frame calls (diagnostics).
     std::size_t liveComponentCount() const { return live_.size(); }
 
@@ -142,6 +145,7 @@ private:
     std::deque<std::vector<SceneObject*>> scratch_;  // one list per nesting level of hooks
     std::size_t scratchDepth_ = 0;
     unsigned long long nextSerial_ = 1;
+    unsigned long long structureVersion_ = 0;
     int buildDepth_ = 0;
     bool anyDestroyed_ = false;
     bool flushing_ = false;

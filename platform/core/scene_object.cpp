@@ -12,6 +12,11 @@ SceneObject::~SceneObject() {
     for (auto& c : components_) c.reset();
 }
 
+void SceneObject::SetTag(std::string tag) {
+    tag_ = std::move(tag);
+    ++scene_->structureVersion_;  // lists kept by tag go stale
+}
+
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

@@ -34,7 +34,7 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
     /// The object's tag ("Untagged" by default).
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
     /// True when the tag equals `tag`.
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     /// Physics layer in [0, 31].

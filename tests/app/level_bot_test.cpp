@@ -8,11 +8,15 @@
 #include <ostream>
 #include <vector>
 
+#include "app/game_setup.h"
 #include "app/headless_game.h"
 #include "content/bare_tracks.h"
 #include "content/content_loader.h"
+#include "content/templates/shooting_templates.h"
+#include "platform/core/engine.h"
 #include "run/formation_controller.h"
 #include "run/player_controller.h"
+#include "run/player_movement_controller.h"
 #include "run/stickman_controller.h"
 
 namespace {
@@ -95,5 +99,62 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  kPistol}),
     [](const ::testing::TestParamInfo<DoorCase>& info) { return info.param.name; });
+
+// The bot keeps its own list of what is on the track and refreshes it only when the scene's
+// objects change. A spinner put on the crowd's line mid-run must still push it aside, and one
+// made and then switched off (as a pool does) must not.
+struct LateSpinnerCase {
+    const char* name;
+    bool active;
+    bool swerves;
+};
+
+void PrintTo(const LateSpinnerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LateSpinnerBot : public ::testing::TestWithParam<LateSpinnerCase> {};
+
+glm::vec3 CrowdPoint() {
+    PlayerMovementController* movement = PlayerMovementController::Instance();
+    platform::SceneObject* sideways = movement ? movement->HorizontalMovementObject.Get() : nullptr;
+    return sideways ? sideways->transform().position() : glm::vec3(0.0f);
+}
+
+TEST_P(LateSpinnerBot, SeesWhatTheSceneHoldsNow) {
+    const LateSpinnerCase& c = GetParam();
+    auto content = content_testing::BareTracks();
+    ASSERT_TRUE(content);
+    app::RunnerOptions options;
+    options.level = 1;
+    auto scenes =
+        std::make_shared<content::LevelSceneContent>(content::PrepareLevelScenes(content));
+    auto engine = app::MakeGameEngine(options, scenes);
+    engine->input().SetScreenSize({1080.0f, 1920.0f});
+    app::LoadFirstScene(*engine, *scenes);
+    app::LevelBot bot(app::BotStyle::Greedy, options.seed);
+    bot.BeginScene(false);
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            bot.BeforeFrame(*engine);
+            engine->Tick(1.0f / 60.0f);
+        }
+    };
+    frames(90);  // the run is under way on an empty track
+    const glm::vec3 before = CrowdPoint();
+    ASSERT_NEAR(before.x, 0.0f, 0.05f);
+    platform::SceneObject& spinner = engine->scene().Instantiate(
+        *content::SpinningObstacleTemplate(), before + glm::vec3(0.0f, 0.0f, 10.0f));
+    spinner.SetActive(c.active);
+    frames(30);
+    EXPECT_EQ(std::abs(CrowdPoint().x - before.x) > 0.5f, c.swerves) << CrowdPoint().x;
+}
+
+INSTANTIATE_TEST_SUITE_P(Spinners, LateSpinnerBot,
+                         ::testing::Values(LateSpinnerCase{"Active", true, true},
+                                           LateSpinnerCase{"SwitchedOff", false, false}),
+                         [](const ::testing::TestParamInfo<LateSpinnerCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace
