@@ -6,6 +6,7 @@
 
 #include "platform/core/contact.h"
 #include "platform/core/handle.h"
+#include "platform/core/type_id.h"
 
 namespace platform {
 
@@ -108,6 +109,8 @@ private:
     friend class Scene;
 
     SceneObject* object_ = nullptr;
+    TypeId typeId_ = nullptr;      // the concrete type, set when added
+    std::uint32_t typeIndex_ = 0;  // its dense index in the scene's ComponentTypes
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
@@ -115,11 +118,5 @@ private:
     bool enabledNotified_ = false;  // OnEnable was the last of the pair that ran
     bool destroyPending_ = false;
 };
-
-/// The component as a T (or a subclass of T), or nullptr when it is not one.
-template <class T>
-T* ComponentCast(Component& c) {
-    return dynamic_cast<T*>(&c);
-}
 
 }  // namespace platform

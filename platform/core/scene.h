@@ -58,9 +58,10 @@ public:
     /// First component of type T in the scene, in creation order.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
+        ComponentTypes::Row* row = nullptr;
         for (const auto& o : objects_) {
             if (!Findable(*o, includeInactive)) continue;
-            if (T* t = o->GetComponent<T>()) return t;
+            if (T* t = o->FirstOf<T>(row)) return t;
         }
         return nullptr;
     }
@@ -68,8 +69,9 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
+        ComponentTypes::Row* row = nullptr;
         for (const auto& o : objects_) {
-            if (Findable(*o, includeInactive)) o->GetComponents(out);
+            if (Findable(*o, includeInactive)) o->AppendOf<T>(out, row);
         }
         return out;
     }
@@ -134,6 +136,7 @@ private:
     SceneObject& NewObject(std::string name, Transform* parent);
 
     Engine* engine_;
+    ComponentTypes types_;  // before the objects: they point to it
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> live_;
     std::vector<Component*> startQueue_;

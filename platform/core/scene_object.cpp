@@ -5,7 +5,7 @@
 namespace platform {
 
 SceneObject::SceneObject(Scene& scene, std::string name)
-    : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+    : scene_(&scene), types_(&scene.types_), name_(std::move(name)), transform_(*this) {}
 
 SceneObject::~SceneObject() {
     // Components die before the object so their handles clear first.

@@ -58,50 +58,52 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
+        owned->typeId_ = TypeIdOf<T>();
+        owned->typeIndex_ = types_->IndexOf(owned->typeId_);
         Attach(std::move(owned));
         return ref;
     }
-    /// First component of type T on this object, or nullptr.
+    /// First component of type T (or a subclass) on this object, or nullptr. Looks up by type
+    /// id: an exact type matches at once, a base class through the scene's cached answers.
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_) {
-            if (c->destroyPending_) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        }
-        return nullptr;
+        ComponentTypes::Row* row = nullptr;
+        return FirstOf<T>(row);
     }
     /// Appends every component of type T on this object to `out`.
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
-        for (const auto& c : components_) {
-            if (c->destroyPending_) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        }
+        ComponentTypes::Row* row = nullptr;
+        AppendOf<T>(out, row);
     }
     /// First T on this object or its descendants, depth first; inactive objects only if asked.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_) return nullptr;
-        if (T* t = GetComponent<T>()) return t;
-        for (Transform* child : transform_.children()) {
-            if (T* t = child->Object().GetComponentInChildren<T>(includeInactive)) return t;
-        }
-        return nullptr;
+        ComponentTypes::Row* row = nullptr;
+        return FirstInChildren<T>(includeInactive, row);
     }
     /// Every T on this object and its descendants, depth first; inactive objects only if asked.
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
-        CollectInChildren(out, includeInactive);
+        ComponentTypes::Row* row = nullptr;
+        CollectInChildren(out, includeInactive, row);
         return out;
     }
     /// First T on this object or its nearest ancestor that has one (inactive ones included).
     template <class T>
     T* GetComponentInParent() const {
+        ComponentTypes::Row* row = nullptr;
         for (const Transform* t = &transform_; t; t = t->parent()) {
-            if (T* c = t->Object().GetComponent<T>()) return c;
+            if (T* c = t->Object().FirstOf<T>(row)) return c;
         }
         return nullptr;
+    }
+    /// `c` (a component of this object) as a T, or nullptr; by type id like GetComponent.
+    template <class T>
+    T* ComponentAs(Component& c) const {
+        ComponentTypes::Row* row = nullptr;
+        return Matches<T>(c, row) ? As<T>(c) : nullptr;
     }
     /// Every component, in the order added (engine iteration).
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -111,17 +113,57 @@ public:
 
 private:
     friend class Scene;
+    // True when `c` is a T; `row` is fetched from the scene on the first inexact match and
+    // kept by the caller for the rest of its walk.
     template <class T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy_) return;
-        GetComponents(out);
+    bool Matches(Component& c, ComponentTypes::Row*& row) const {
+        if (c.typeId_ == TypeIdOf<T>()) return true;
+        if (!row) row = &types_->RowOf<T>();
+        return ComponentTypes::IsA<T>(*row, c.typeIndex_, c);
+    }
+    template <class T>
+    static T* As(Component& c) {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            return static_cast<T*>(&c);
+        } else {
+            return dynamic_cast<T*>(&c);  // an interface beside Component
+        }
+    }
+    template <class T>
+    T* FirstOf(ComponentTypes::Row*& row) const {
+        for (const auto& c : components_) {
+            if (!c->destroyPending_ && Matches<T>(*c, row)) return As<T>(*c);
+        }
+        return nullptr;
+    }
+    template <class T>
+    void AppendOf(std::vector<T*>& out, ComponentTypes::Row*& row) const {
+        for (const auto& c : components_) {
+            if (!c->destroyPending_ && Matches<T>(*c, row)) out.push_back(As<T>(*c));
+        }
+    }
+    template <class T>
+    T* FirstInChildren(bool includeInactive, ComponentTypes::Row*& row) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* t = FirstOf<T>(row)) return t;
         for (Transform* child : transform_.children()) {
-            child->Object().CollectInChildren(out, includeInactive);
+            if (T* t = child->Object().FirstInChildren<T>(includeInactive, row)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive,
+                           ComponentTypes::Row*& row) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        AppendOf<T>(out, row);
+        for (Transform* child : transform_.children()) {
+            child->Object().CollectInChildren(out, includeInactive, row);
         }
     }
     void Attach(std::unique_ptr<Component> component);
 
     Scene* scene_;
+    ComponentTypes* types_;  // the scene's, for lookups by type id
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
@@ -135,5 +177,12 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };
+
+/// The component as a T (or a subclass of T), or nullptr when it is not one; by type id like
+/// GetComponent.
+template <class T>
+T* ComponentCast(Component& c) {
+    return c.Object().ComponentAs<T>(c);
+}
 
 }  // namespace platform
