@@ -3,6 +3,8 @@
 // must allocate nothing; the "allocs_per_frame" counter shows it.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "bench/support/alloc_counter.h"
 #include "platform/core/engine.h"
 #include "platform/core/routine.h"
@@ -51,6 +53,60 @@ void BM_Frame(benchmark::State& state) {
     state.SetItemsProcessed(frames * count);
 }
 BENCHMARK(BM_Frame)->Arg(100)->Arg(1000);
+
+// Dispatch: a component whose update only touches its own field.
+class Counter : public Component {
+public:
+    long long count = 0;
+    void OnUpdate() override { ++count; }
+};
+
+constexpr int kDispatchCount = 10000;
+
+// The update phase over 10,000 counters, reported as time per component call.
+void BM_DispatchUpdate(benchmark::State& state) {
+    Engine engine;
+    for (int i = 0; i < kDispatchCount; ++i)
+        engine.scene().CreateObject("C").AddComponent<Counter>();
+    engine.RunFrames(2, 1.0f / 60.0f);
+    for (auto _ : state) engine.scene().RunUpdate();
+    state.SetItemsProcessed(state.iterations() * kDispatchCount);
+    state.counters["ns_per_call"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * kDispatchCount),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+BENCHMARK(BM_DispatchUpdate);
+
+// Reference for the above: the same virtual calls straight from a list, no engine checks.
+void BM_DispatchReference(benchmark::State& state) {
+    Engine engine;
+    std::vector<Component*> list;
+    for (int i = 0; i < kDispatchCount; ++i)
+        list.push_back(&engine.scene().CreateObject("C").AddComponent<Counter>());
+    for (auto _ : state) {
+        for (Component* c : list) c->OnUpdate();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kDispatchCount);
+    state.counters["ns_per_call"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * kDispatchCount),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+BENCHMARK(BM_DispatchReference);
+
+// A whole frame with 10,000 components that override no per-frame hook (arg 1) against the
+// same frame of an empty scene (arg 0): the difference is what idle components cost.
+void BM_IdleComponentsFrame(benchmark::State& state) {
+    Engine engine;
+    if (state.range(0) != 0) {
+        for (int i = 0; i < kDispatchCount; ++i)
+            engine.scene().CreateObject("Idle").AddComponent<Component>();
+    }
+    engine.RunFrames(2, 1.0f / 60.0f);
+    for (auto _ : state) engine.Tick(1.0f / 60.0f);
+    state.counters["hook_entries"] = static_cast<double>(engine.scene().frameHookEntries());
+}
+BENCHMARK(BM_IdleComponentsFrame)->ArgName("idle10k")->Arg(0)->Arg(1);
 
 }  // namespace
 

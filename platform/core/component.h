@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,13 @@ struct RoutineId {
 ///   despawn by the object pool.
 /// Components created during a phase get their per-frame calls (OnStart first) from the next
 /// frame; components marked for destruction get no further calls, listeners included.
+///
+/// Per-frame cost: the scene keeps one list per per-frame hook (OnUpdate, OnFixedUpdate,
+/// OnLateUpdate) and a component that does not override a hook leaves that list after its
+/// first call: Component's own empty hook clears the component's bit for it, which needs no
+/// RTTI or member pointer comparison and holds on every compiler. So a component that
+/// overrides none of them costs nothing per frame. An override must therefore not call
+/// Component's own version of these three hooks (it is empty anyway).
 class Component : public Tracked {
 public:
     Component() = default;
@@ -91,9 +99,9 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnFixedUpdate() {}
-    virtual void OnLateUpdate() {}
+    virtual void OnUpdate() { frameHooks_ &= ~kUpdateHook; }
+    virtual void OnFixedUpdate() { frameHooks_ &= ~kFixedUpdateHook; }
+    virtual void OnLateUpdate() { frameHooks_ &= ~kLateUpdateHook; }
     virtual void OnDestroy() {}
     virtual void OnQuit() {}
     virtual void OnSettingsChanged() {}
@@ -108,9 +116,13 @@ private:
     friend class SceneObject;
     friend class Scene;
 
+    // Bits of the per-frame hooks the component may override; cleared by the empty defaults.
+    static constexpr std::uint8_t kUpdateHook = 1, kFixedUpdateHook = 2, kLateUpdateHook = 4;
+
     SceneObject* object_ = nullptr;
     TypeId typeId_ = nullptr;      // the concrete type, set when added
     std::uint32_t typeIndex_ = 0;  // its dense index in the scene's ComponentTypes
+    std::uint8_t frameHooks_ = kUpdateHook | kFixedUpdateHook | kLateUpdateHook;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

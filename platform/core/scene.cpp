@@ -124,6 +124,9 @@ void Scene::Activate(Component& c) {
     if (!c.created_) {
         c.created_ = true;
         live_.push_back(&c);
+        fixedUpdates_.push_back(&c);
+        updates_.push_back(&c);
+        lateUpdates_.push_back(&c);
         c.OnCreate();
         if (!c.object_->activeInHierarchy_ || c.destroyPending_) return;
     }
@@ -175,25 +178,31 @@ void Scene::RunStartCalls() {
     startWork_.clear();
 }
 
-void Scene::RunFixedUpdate() {
-    for (std::size_t i = 0, n = live_.size(); i < n; ++i) {
-        Component* c = live_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->OnFixedUpdate();
+// Index loop up to the size at the start: components made during the phase start next frame.
+// One that turned out not to override the hook (its bit cleared) leaves the list afterwards.
+template <void (Component::*Hook)()>
+void Scene::RunFrameHook(std::vector<Component*>& list, std::uint8_t bit) {
+    bool dropped = false;
+    for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = list[i];
+        if (!c->started_ || !c->isActiveAndEnabled()) continue;
+        (c->*Hook)();
+        dropped = dropped || (c->frameHooks_ & bit) == 0;
     }
+    if (dropped)
+        std::erase_if(list, [bit](const Component* c) { return (c->frameHooks_ & bit) == 0; });
+}
+
+void Scene::RunFixedUpdate() {
+    RunFrameHook<&Component::OnFixedUpdate>(fixedUpdates_, Component::kFixedUpdateHook);
 }
 
 void Scene::RunUpdate() {
-    for (std::size_t i = 0, n = live_.size(); i < n; ++i) {
-        Component* c = live_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->OnUpdate();
-    }
+    RunFrameHook<&Component::OnUpdate>(updates_, Component::kUpdateHook);
 }
 
 void Scene::RunLateUpdate() {
-    for (std::size_t i = 0, n = live_.size(); i < n; ++i) {
-        Component* c = live_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->OnLateUpdate();
-    }
+    RunFrameHook<&Component::OnLateUpdate>(lateUpdates_, Component::kLateUpdateHook);
 }
 
 void Scene::Destroy(SceneObject& object) {
@@ -294,6 +303,9 @@ void Scene::FlushDestroyed() {
     ++structureVersion_;
     auto dead = [](const Tracked* t) { return !t->LifeToken()->alive; };
     std::erase_if(live_, dead);
+    std::erase_if(fixedUpdates_, dead);
+    std::erase_if(updates_, dead);
+    std::erase_if(lateUpdates_, dead);
     std::erase_if(startQueue_, dead);
     FreeDestroyedComponents();
     std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& o) { return dead(o.get()); });
@@ -357,6 +369,9 @@ void Scene::DestroyAll() {
     if (objects_.empty()) return;
     ++structureVersion_;
     live_.clear();
+    fixedUpdates_.clear();
+    updates_.clear();
+    lateUpdates_.clear();
     startQueue_.clear();
     objects_.clear();
 }

@@ -106,6 +106,11 @@ public:
     /// Changes whenever an object or component is made or freed or a tag changes, never on
     /// activation: a caller's list of what the scene holds is current while this stays put.
     unsigned long long structureVersion() const { return structureVersion_; }
+    /// Entries in the per-frame hook lists: components that override a hook count once per hook
+    /// (diagnostics; those that override none drop out after their first frame).
+    std::size_t frameHookEntries() const {
+        return fixedUpdates_.size() + updates_.size() + lateUpdates_.size();
+    }
     /// Number of components that receive per-frame calls (diagnostics).
     std::size_t liveComponentCount() const { return live_.size(); }
 
@@ -133,12 +138,18 @@ private:
     void TearDown(Component& c);
     void TearDownMarked();
     void FreeDestroyedComponents();
+    template <void (Component::*Hook)()>
+    void RunFrameHook(std::vector<Component*>& list, std::uint8_t bit);
     SceneObject& NewObject(std::string name, Transform* parent);
 
     Engine* engine_;
     ComponentTypes types_;  // before the objects: they point to it
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> live_;
+    // Components that may override each per-frame hook, in creation order (see Component).
+    std::vector<Component*> fixedUpdates_;
+    std::vector<Component*> updates_;
+    std::vector<Component*> lateUpdates_;
     std::vector<Component*> startQueue_;
     std::vector<Component*> startWork_;
     std::vector<SceneObject*> destroyQueue_;
