@@ -138,12 +138,14 @@ void PopUpBindings::WatchWeaponDoors(PopUpManager* manager) {
     }
 }
 
+// Walls side by side can push the crowd in the same step: their reactions stack.
 void PopUpBindings::WatchWalls(PopUpManager* manager) {
+    int stack = 0;
     for (WatchedWall& watched : walls_) {
         const Obstacles::WallObstacle* wall = watched.wall.Get();
         if (!wall || wall->currentHealth <= watched.pushes) continue;
         watched.pushes = wall->currentHealth;
-        if (manager) manager->NegativeFeedback(AboveCrowd(0));
+        if (manager) manager->NegativeFeedback(AboveCrowd(stack++));
     }
 }
 
