@@ -1,5 +1,6 @@
 #include "feedback/pop_up_bindings.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -7,6 +8,7 @@
 #include "feedback/pop_up_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/ui/number_popup.h"
 #include "run/formation_controller.h"
 #include "run/game_manager.h"
 #include "run/player_controller.h"
@@ -74,10 +76,17 @@ PopUpManager* PopUpBindings::Manager() const {
     return PopUpManager::instance();
 }
 
-glm::vec3 PopUpBindings::AboveCrowd(int stack) const {
+glm::vec3 PopUpBindings::CrowdSpot() const {
     const PlayerController* crowd = crowd_.Get();
-    const glm::vec3 centre = crowd ? crowd->transform().position() : glm::vec3(0.0f);
-    return centre + crowdOffset + glm::vec3(0.0f, stackStep * static_cast<float>(stack), 0.0f);
+    glm::vec3 at = (crowd ? crowd->transform().position() : glm::vec3(0.0f)) + crowdOffset;
+    const platform::NumberPopup* last = lastCrowdPopup_.Get();
+    if (last && !last->IsDestroying() && last->age() < stackSeconds)
+        at.y = std::max(at.y, last->transform().position().y + stackStep);
+    return at;
+}
+
+void PopUpBindings::Stack(platform::NumberPopup* popup) {
+    if (popup) lastCrowdPopup_ = popup;
 }
 
 glm::vec3 PopUpBindings::Bonuses() const {
@@ -101,17 +110,12 @@ void PopUpBindings::DoorPassed() {
     bonuses_ = now;
     PopUpManager* manager = Manager();
     if (!manager) return;
-    int stack = 0;
     for (std::size_t i = 0; i < kBonusKinds.size(); ++i) {
-        const std::string text =
-            BonusText(change[static_cast<int>(i)], DoorType1Controller::Caption(kBonusKinds[i]));
+        const float gained = change[static_cast<int>(i)];
+        const std::string text = BonusText(gained, DoorType1Controller::Caption(kBonusKinds[i]));
         if (text.empty()) continue;
-        const glm::vec3 at = AboveCrowd(stack++);
-        if (change[static_cast<int>(i)] > 0.0f) {
-            manager->DoorPopUp(at, text);
-        } else {
-            manager->DoorMalusPopUp(at, text);
-        }
+        Stack(gained > 0.0f ? manager->DoorPopUp(CrowdSpot(), text)
+                            : manager->DoorMalusPopUp(CrowdSpot(), text));
     }
 }
 
@@ -140,12 +144,11 @@ void PopUpBindings::WatchWeaponDoors(PopUpManager* manager) {
 
 // Walls side by side can push the crowd in the same step: their reactions stack.
 void PopUpBindings::WatchWalls(PopUpManager* manager) {
-    int stack = 0;
     for (WatchedWall& watched : walls_) {
         const Obstacles::WallObstacle* wall = watched.wall.Get();
         if (!wall || wall->currentHealth <= watched.pushes) continue;
         watched.pushes = wall->currentHealth;
-        if (manager) manager->NegativeFeedback(AboveCrowd(stack++));
+        if (manager) Stack(manager->NegativeFeedback(CrowdSpot()));
     }
 }
 
@@ -153,7 +156,7 @@ void PopUpBindings::WatchRunOut(PopUpManager* manager) {
     const GameManager* game = game_.Get();
     if (inRunOut_ || !game || !game->IsFinalState()) return;
     inRunOut_ = true;
-    if (manager) manager->BonusWayPopUp(AboveCrowd(0));
+    if (manager) Stack(manager->BonusWayPopUp(CrowdSpot()));
 }
 
 }  // namespace General

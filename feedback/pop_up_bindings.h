@@ -17,6 +17,10 @@ namespace Obstacles {
 class WallObstacle;
 }  // namespace Obstacles
 
+namespace platform {
+class NumberPopup;
+}  // namespace platform
+
 namespace General {
 
 class PopUpManager;
@@ -39,8 +43,10 @@ public:
     float fallHeight = 1.4f;
     /// Height of a weapon door's reaction above the door's foot.
     float doorHeight = 3.2f;
-    /// Vertical gap between popups shown above the crowd at the same moment.
-    float stackStep = 0.7f;
+    /// A crowd popup that comes while the previous one is younger than stackSeconds starts at
+    /// least stackStep above where that one is, so popups in quick succession never overlap.
+    float stackStep = 0.8f;
+    float stackSeconds = 0.5f;
 
     /// The text of a bonus change, to two decimals at most: "+0.4 Fire Rate", "-0.33 Damage";
     /// "" for a change that rounds to nothing.
@@ -65,7 +71,8 @@ private:
     };
 
     PopUpManager* Manager() const;
-    glm::vec3 AboveCrowd(int stack) const;
+    glm::vec3 CrowdSpot() const;
+    void Stack(platform::NumberPopup* popup);
     glm::vec3 Bonuses() const;
     bool Running() const;
     void DoorPassed();
@@ -82,6 +89,8 @@ private:
     std::vector<platform::Handle<StickmanController>> members_;
     std::vector<WatchedDoor> doors_;
     std::vector<WatchedWall> walls_;
+    // The crowd popup shown last: the next one stacks above it while it is young.
+    platform::Handle<platform::NumberPopup> lastCrowdPopup_;
     bool inRunOut_ = false;
     bool listening_ = false;
 };

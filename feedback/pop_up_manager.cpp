@@ -26,48 +26,52 @@ std::string PopUpManager::FormatMoney(float value) {
     return (value > 0.0f ? "+" + number : number) + " $";
 }
 
-void PopUpManager::MoneyPopUp(const glm::vec3& spawnPos, float val) {
-    if (moneyFeedback)
-        platform::PopupSpawner::SpawnNumber(*moneyFeedback, spawnPos, val,
-                                            &PopUpManager::FormatMoney);
+platform::NumberPopup* PopUpManager::MoneyPopUp(const glm::vec3& spawnPos, float val) {
+    if (!moneyFeedback) return nullptr;
+    return &platform::PopupSpawner::SpawnNumber(*moneyFeedback, spawnPos, val,
+                                                &PopUpManager::FormatMoney);
 }
 
-void PopUpManager::BadPopUp(const glm::vec3& spawnPos, const std::string& text) {
-    if (badFeedback) platform::PopupSpawner::SpawnText(*badFeedback, spawnPos, text);
+platform::NumberPopup* PopUpManager::BadPopUp(const glm::vec3& spawnPos, const std::string& text) {
+    if (!badFeedback) return nullptr;
+    return &platform::PopupSpawner::SpawnText(*badFeedback, spawnPos, text);
 }
 
-void PopUpManager::DoorPopUp(const glm::vec3& spawnPos, const std::string& text) {
-    if (doorFeedback) platform::PopupSpawner::SpawnText(*doorFeedback, spawnPos, text);
+platform::NumberPopup* PopUpManager::DoorPopUp(const glm::vec3& spawnPos, const std::string& text) {
+    if (!doorFeedback) return nullptr;
+    return &platform::PopupSpawner::SpawnText(*doorFeedback, spawnPos, text);
 }
 
-void PopUpManager::DoorMalusPopUp(const glm::vec3& spawnPos, const std::string& text) {
+platform::NumberPopup* PopUpManager::DoorMalusPopUp(const glm::vec3& spawnPos,
+                                                    const std::string& text) {
     const platform::TemplateRef& popup = doorMalusFeedback ? doorMalusFeedback : doorFeedback;
-    if (popup) platform::PopupSpawner::SpawnText(*popup, spawnPos, text);
+    if (!popup) return nullptr;
+    return &platform::PopupSpawner::SpawnText(*popup, spawnPos, text);
 }
 
-void PopUpManager::BonusWayPopUp(const glm::vec3& spawnPos) {
-    if (modelFinishFeedback) platform::PopupSpawner::Spawn(*modelFinishFeedback, spawnPos);
+platform::NumberPopup* PopUpManager::BonusWayPopUp(const glm::vec3& spawnPos) {
+    if (!modelFinishFeedback) return nullptr;
+    return &platform::PopupSpawner::Spawn(*modelFinishFeedback, spawnPos);
 }
 
-void PopUpManager::PositiveFeedback(const glm::vec3& spawnPos) {
-    ShowRandom(positiveFeedbackList, spawnPos);
+platform::NumberPopup* PopUpManager::PositiveFeedback(const glm::vec3& spawnPos) {
+    return ShowRandom(positiveFeedbackList, spawnPos);
 }
 
-void PopUpManager::NegativeFeedback(const glm::vec3& spawnPos) {
-    ShowRandom(negativeFeedbackList, spawnPos);
+platform::NumberPopup* PopUpManager::NegativeFeedback(const glm::vec3& spawnPos) {
+    return ShowRandom(negativeFeedbackList, spawnPos);
 }
 
 void PopUpManager::AddLevelPopUp(const glm::vec3&, const std::string&) {}
 
 void PopUpManager::IncomePopUp(const glm::vec3&, const std::string&) {}
 
-void PopUpManager::ShowRandom(const std::vector<platform::TemplateRef>& list,
-                              const glm::vec3& spawnPos) {
-    if (list.empty()) return;
+platform::NumberPopup* PopUpManager::ShowRandom(const std::vector<platform::TemplateRef>& list,
+                                                const glm::vec3& spawnPos) {
+    if (list.empty()) return nullptr;
     const int index = reactionRandom_.Range(0, static_cast<int>(list.size()));
-    if (const platform::TemplateRef& popup = list[static_cast<std::size_t>(index)]) {
-        platform::PopupSpawner::Spawn(*popup, spawnPos);
-    }
+    const platform::TemplateRef& popup = list[static_cast<std::size_t>(index)];
+    return popup ? &platform::PopupSpawner::Spawn(*popup, spawnPos) : nullptr;
 }
 
 }  // namespace General

@@ -7,6 +7,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/template.h"
+#include "platform/ui/number_popup.h"
 #include "platform/ui/text.h"
 #include "platform/util/random.h"
 
@@ -74,20 +75,22 @@ public:
     /// Seed the reaction generator starts from when the manager is created.
     std::uint64_t reactionSeed = kDefaultReactionSeed;
 
+    // Each operation returns the popup it showed, or nullptr when its template is unset.
+
     /// Shows moneyFeedback at `spawnPos` with the number `val` as FormatMoney writes it.
-    void MoneyPopUp(const glm::vec3& spawnPos, float val);
+    platform::NumberPopup* MoneyPopUp(const glm::vec3& spawnPos, float val);
     /// Shows badFeedback at `spawnPos` with `text`.
-    void BadPopUp(const glm::vec3& spawnPos, const std::string& text);
+    platform::NumberPopup* BadPopUp(const glm::vec3& spawnPos, const std::string& text);
     /// Shows doorFeedback at `spawnPos` with `text`.
-    void DoorPopUp(const glm::vec3& spawnPos, const std::string& text);
+    platform::NumberPopup* DoorPopUp(const glm::vec3& spawnPos, const std::string& text);
     /// Shows doorMalusFeedback (or doorFeedback) at `spawnPos` with `text`.
-    void DoorMalusPopUp(const glm::vec3& spawnPos, const std::string& text);
+    platform::NumberPopup* DoorMalusPopUp(const glm::vec3& spawnPos, const std::string& text);
     /// Shows modelFinishFeedback at `spawnPos`.
-    void BonusWayPopUp(const glm::vec3& spawnPos);
+    platform::NumberPopup* BonusWayPopUp(const glm::vec3& spawnPos);
     /// Shows a random template of positiveFeedbackList; an empty list shows nothing.
-    void PositiveFeedback(const glm::vec3& spawnPos);
+    platform::NumberPopup* PositiveFeedback(const glm::vec3& spawnPos);
     /// Shows a random template of negativeFeedbackList; an empty list shows nothing.
-    void NegativeFeedback(const glm::vec3& spawnPos);
+    platform::NumberPopup* NegativeFeedback(const glm::vec3& spawnPos);
     /// Kept for bindings made against it; shows nothing.
     void AddLevelPopUp(const glm::vec3& spawnPos, const std::string& text);
     /// Kept for bindings made against it; shows nothing.
@@ -98,7 +101,8 @@ public:
 
 private:
     static platform::Handle<PopUpManager>& Slot();
-    void ShowRandom(const std::vector<platform::TemplateRef>& list, const glm::vec3& spawnPos);
+    platform::NumberPopup* ShowRandom(const std::vector<platform::TemplateRef>& list,
+                                      const glm::vec3& spawnPos);
 
     platform::Random reactionRandom_{kDefaultReactionSeed};
 };

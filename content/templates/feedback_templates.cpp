@@ -21,9 +21,9 @@ using platform::SceneObject;
 constexpr float kCanvasScale = 0.01f;
 // Font sizes in canvas units: the door's value is 64; numbers read a little larger, the
 // reactions larger still.
-constexpr float kNumberSize = 80.0f;
-constexpr float kDoorSize = 72.0f;
-constexpr float kReactionSize = 96.0f;
+constexpr float kNumberSize = 72.0f;
+constexpr float kDoorSize = 56.0f;
+constexpr float kReactionSize = 84.0f;
 
 struct Reaction {
     const char* name;

@@ -123,6 +123,32 @@ TEST_F(PopUpBindingsTest, DoorsShowWhatTheyGaveAboveTheCrowdInTheirColour) {
     }
 }
 
+// Doors side by side are walked through a few frames apart: each bonus starts above the one
+// before it, never over it; once the last one has grown old, popups start above the crowd again.
+TEST_F(PopUpBindingsTest, BonusesInQuickSuccessionStackAboveEachOther) {
+    auto& first = Piece<DoorType1Controller>(content::UpgradeDoorTemplate(DoorType::FireRate),
+                                             glm::vec3(-1, 0, 60));
+    auto& second = Piece<DoorType1Controller>(content::UpgradeDoorTemplate(DoorType::FireRange),
+                                              glm::vec3(1, 0, 60));
+    auto& later = Piece<DoorType1Controller>(content::UpgradeDoorTemplate(DoorType::Damage),
+                                             glm::vec3(0, 0, 80));
+    Begin();
+    first.OnTriggerEnter(ContactWith(FirstStickman()));
+    Frames(5);
+    second.OnTriggerEnter(ContactWith(FirstStickman()));
+    std::vector<Shown> shown = Popups();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].text, "+0.67 Fire Range");
+    EXPECT_NEAR(shown[1].from.y, shown[0].at.y + bindings->stackStep, 1e-3f);
+    EXPECT_GT(shown[0].at.y, shown[0].from.y + 0.1f);  // the first had begun to rise
+
+    RunFor(bindings->stackSeconds + 0.05f);
+    later.OnTriggerEnter(ContactWith(FirstStickman()));
+    shown = Popups();
+    ASSERT_EQ(shown.size(), 3u);
+    ExpectNear(shown[2].from, AboveCrowd());
+}
+
 TEST_F(PopUpBindingsTest, BonusTextsReadToTwoDecimalsAndNothingForNoChange) {
     const struct {
         float change;
