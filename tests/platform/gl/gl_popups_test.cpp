@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -190,79 +191,145 @@ TEST_F(GlPopupsTest, EachLookReadsInItsColourWhereItIsAndFadesAway) {
     EXPECT_EQ(changed, 0);
 }
 
-// The first level, played with one tap like the centre bot, at the moment its first two doors
-// have been walked through: their bonuses stand above the crowd in green, one over the other,
-// in the middle of the player's view.
+// A level scene with its popups, played with one tap like the centre bot (again after the
+// collecting stage), drawn through the player's camera on demand.
+class LevelPlay {
+public:
+    explicit LevelPlay(int level) {
+        content::ContentErrors errors;
+        auto loaded = content::LoadContent(content::DefaultContentFolder(), errors);
+        if (!loaded) return;
+        auto scenes = std::make_shared<content::LevelSceneContent>(content::PrepareLevelScenes(
+            std::make_shared<const content::GameContent>(std::move(*loaded))));
+        engine.input().SetScreenSize({kWidth, kHeight});
+        auto backend = std::make_unique<GlRenderBackend>();
+        backend->SetScreenSize({kWidth, kHeight});
+        RenderPipeline::Of(engine).SetBackend(std::move(backend));
+        RenderPipeline::Of(engine).SetRenderEveryFrame(false);
+        engine.prefs().SetInt(Reusable::Save::PlayerPrefConstants::CURRENT_LEVEL_KEY, level);
+        engine.prefs().SetInt(std::string(Reusable::Save::PlayerPrefConstants::GAME_TYPE_KEY) + "0",
+                              level);
+        for (const std::string& name : scenes->content->tuning.sceneNames) {
+            engine.RegisterScene(name, [scenes](Scene& scene) {
+                content::BuildLevelScene(scene, *scenes);
+                // The level scene may build its popups itself.
+                for (const auto& object : scene.objects()) {
+                    if (object->GetComponent<General::PopUpManager>()) return;
+                }
+                content::BuildPopUps(scene);
+            });
+        }
+        engine.LoadScene(0);
+        loaded_ = true;
+    }
+    bool loaded() const { return loaded_; }
+
+    // Plays until at least `count` live popups have one of the looks (at most 60 s); returns
+    // them, oldest first.
+    std::vector<NumberPopup*> PlayUntil(std::initializer_list<const char*> looks,
+                                        std::size_t count) {
+        std::vector<NumberPopup*> found;
+        for (int frame = 0; frame < 3600 && found.size() < count; ++frame) {
+            Frame();
+            found.clear();
+            for (NumberPopup* p : engine.scene().FindObjectsOfType<NumberPopup>()) {
+                for (const char* look : looks) {
+                    if (p->Object().name() == look) found.push_back(p);
+                }
+            }
+        }
+        return found;
+    }
+    void Frame() {
+        const GameManager* game = GameManager::Instance();
+        const glm::vec2 finger{kWidth * 0.5f, kHeight * 0.68f};
+        if (held_) {
+            engine.input().FeedPointerUp(finger);
+            held_ = false;
+        } else if (++frames_ > 30 && game && !game->isGameStarted && !game->isGameFinished &&
+                   !game->IsFinalState()) {
+            engine.input().FeedPointerMove(finger);
+            engine.input().FeedPointerDown(finger);
+            held_ = true;
+        }
+        engine.Tick(1.0f / 60.0f);
+    }
+    PixelImage Draw(const std::string& name) {
+        Camera* main = Camera::main();
+        auto target = std::make_shared<RenderTexture>(kWidth, kHeight, 24);
+        main->SetTargetTexture(target);
+        main->Render();
+        PixelImage image = Read(*target);
+        main->SetTargetTexture(nullptr);
+        Save(image, name);
+        return image;
+    }
+    // Where the player's camera shows a popup now, and how many pixels of its ink are there.
+    glm::vec2 OnScreen(const NumberPopup& popup) const {
+        const glm::vec3 p = Camera::main()->WorldToScreenPoint(popup.transform().position());
+        return {p.x, p.y};
+    }
+    static int Ink(const PixelImage& image, glm::vec2 at, const NumberPopup& popup) {
+        const glm::vec4 color = popup.Object().GetComponentInChildren<Text>(true)->color();
+        return CountAround(image, at, {80, 22}, [&](glm::u8vec4 c) { return IsInk(c, color); });
+    }
+
+    Engine engine;
+
+private:
+    bool loaded_ = false;
+    bool held_ = false;
+    int frames_ = 0;
+};
+
+// The first level at the moment its first two doors have been walked through: their bonuses
+// stand above the crowd in green, one over the other, in the middle of the player's view.
 TEST(GlPopupsLevel, TheFirstDoorsBonusesStandAboveTheCrowd) {
     testsupport::GlTestContext ctx(kWidth, kHeight);
     SKIP_WITHOUT_GL(ctx);
-    content::ContentErrors errors;
-    auto loaded = content::LoadContent(content::DefaultContentFolder(), errors);
-    ASSERT_TRUE(loaded.has_value());
-    auto scenes = std::make_shared<content::LevelSceneContent>(content::PrepareLevelScenes(
-        std::make_shared<const content::GameContent>(std::move(*loaded))));
-    Engine engine;
-    engine.input().SetScreenSize({kWidth, kHeight});
-    auto backend = std::make_unique<GlRenderBackend>();
-    backend->SetScreenSize({kWidth, kHeight});
-    RenderPipeline::Of(engine).SetBackend(std::move(backend));
-    RenderPipeline::Of(engine).SetRenderEveryFrame(false);
-    engine.prefs().SetInt(Reusable::Save::PlayerPrefConstants::CURRENT_LEVEL_KEY, 1);
-    for (const std::string& name : scenes->content->tuning.sceneNames) {
-        engine.RegisterScene(name, [scenes](Scene& scene) {
-            content::BuildLevelScene(scene, *scenes);
-            // The level scene may build its popups itself.
-            for (const auto& object : scene.objects()) {
-                if (object->GetComponent<General::PopUpManager>()) return;
-            }
-            content::BuildPopUps(scene);
-        });
-    }
-    engine.LoadScene(0);
-
-    const glm::vec2 finger{kWidth * 0.5f, kHeight * 0.68f};
-    std::vector<NumberPopup*> doors;
-    for (int frame = 0; frame < 600 && doors.size() < 2; ++frame) {
-        if (frame == 30) {
-            engine.input().FeedPointerMove(finger);
-            engine.input().FeedPointerDown(finger);
-        } else if (frame == 31) {
-            engine.input().FeedPointerUp(finger);
-        }
-        engine.Tick(1.0f / 60.0f);
-        doors.clear();
-        for (NumberPopup* p : engine.scene().FindObjectsOfType<NumberPopup>()) {
-            if (p->Object().name() == "DoorBonusFeedback") doors.push_back(p);
-        }
-    }
+    LevelPlay play(1);
+    ASSERT_TRUE(play.loaded());
+    const std::vector<NumberPopup*> doors = play.PlayUntil({"DoorBonusFeedback"}, 2);
     ASSERT_EQ(doors.size(), 2u);
-    for (int i = 0; i < 12; ++i) engine.Tick(1.0f / 60.0f);  // they have risen a little
-
-    Camera* main = Camera::main();
-    ASSERT_NE(main, nullptr);
-    auto target = std::make_shared<RenderTexture>(kWidth, kHeight, 24);
-    main->SetTargetTexture(target);
-    main->Render();
-    const PixelImage image = Read(*target);
-    main->SetTargetTexture(nullptr);
-    Save(image, "popups_level1_doors");
-
+    for (int i = 0; i < 12; ++i) play.Frame();  // they have risen a little
+    const PixelImage image = play.Draw("popups_level1_doors");
     // Walked through a few frames apart, the second stands clear above the first.
-    const float apart = main->WorldToScreenPoint(doors[1]->transform().position()).y -
-                        main->WorldToScreenPoint(doors[0]->transform().position()).y;
-    EXPECT_GT(std::abs(apart), 40.0f);
+    EXPECT_GT(std::abs(play.OnScreen(*doors[1]).y - play.OnScreen(*doors[0]).y), 40.0f);
     for (NumberPopup* popup : doors) {
-        const auto* text = popup->Object().GetComponentInChildren<Text>(true);
-        SCOPED_TRACE(text->text());
-        const glm::vec3 p = main->WorldToScreenPoint(popup->transform().position());
-        EXPECT_GT(p.x, kWidth * 0.2f);
-        EXPECT_LT(p.x, kWidth * 0.8f);
-        EXPECT_GT(p.y, kHeight * 0.3f);
-        EXPECT_LT(p.y, kHeight * 0.9f);
-        const int ink = CountAround(image, {p.x, p.y}, {80, 20}, [&](glm::u8vec4 c) {
-            return IsInk(c, content::kDoorBonusPopupColor);
-        });
-        EXPECT_GT(ink, 60);
+        SCOPED_TRACE(popup->Object().GetComponentInChildren<Text>(true)->text());
+        const glm::vec2 at = play.OnScreen(*popup);
+        EXPECT_GT(at.x, kWidth * 0.2f);
+        EXPECT_LT(at.x, kWidth * 0.8f);
+        EXPECT_GT(at.y, kHeight * 0.3f);
+        EXPECT_LT(at.y, kHeight * 0.9f);
+        EXPECT_GT(LevelPlay::Ink(image, at, *popup), 60);
+    }
+}
+
+// The third level: the weapon door's reaction when it is shot open, and the reaction when a
+// wall throws the crowd back, each in view and in its colour.
+TEST(GlPopupsLevel, ReactionsShowOverTheWeaponDoorAndAtTheWall) {
+    testsupport::GlTestContext ctx(kWidth, kHeight);
+    SKIP_WITHOUT_GL(ctx);
+    LevelPlay play(3);
+    ASSERT_TRUE(play.loaded());
+    const struct {
+        std::initializer_list<const char*> looks;
+        const char* picture;
+    } moments[] = {{{"GreatPopup", "AwesomePopup", "NicePopup"}, "popups_level3_weapon_door"},
+                   {{"OopsPopup", "OuchPopup"}, "popups_level3_wall"}};
+    for (const auto& m : moments) {
+        SCOPED_TRACE(m.picture);
+        const std::vector<NumberPopup*> shown = play.PlayUntil(m.looks, 1);
+        ASSERT_EQ(shown.size(), 1u);
+        for (int i = 0; i < 12; ++i) play.Frame();
+        const PixelImage image = play.Draw(m.picture);
+        const glm::vec2 at = play.OnScreen(*shown[0]);
+        EXPECT_GT(at.x, 0.0f);
+        EXPECT_LT(at.x, static_cast<float>(kWidth));
+        EXPECT_GT(at.y, kHeight * 0.15f);
+        EXPECT_LT(at.y, kHeight * 0.95f);
+        EXPECT_GT(LevelPlay::Ink(image, at, *shown[0]), 60);
     }
 }
 
