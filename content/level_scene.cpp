@@ -1,17 +1,21 @@
 #include "content/level_scene.h"
 
+#include <array>
 #include <string>
 
 #include "content/level_builder.h"
 #include "content/templates/economy_templates.h"
 #include "content/templates/endgame_templates.h"
+#include "content/templates/panel_templates.h"
 #include "content/templates/run_templates.h"
 #include "content/templates/template_parts.h"
 #include "economy/incremental_button.h"
 #include "economy/incremental_item.h"
 #include "economy/incremental_manager.h"
+#include "economy/upgrade_manager.h"
 #include "endgame/high_score_manager.h"
 #include "frame/analytics_manager.h"
+#include "frame/background_color_change.h"
 #include "frame/game_config_behaviour.h"
 #include "frame/game_flow_actions.h"
 #include "frame/level_canvas_manager.h"
@@ -22,6 +26,7 @@
 #include "frame/progress_bar.h"
 #include "frame/save_system.h"
 #include "frame/settings_manager.h"
+#include "frame/target_follow.h"
 #include "frame/touch_control_runner_drag.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -29,6 +34,8 @@
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_brain.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
 #include "platform/render/particle_effect.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -37,8 +44,10 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/touch_surface.h"
+#include "platform/ui/ui_trigger_slide.h"
 #include "run/game_manager.h"
 #include "run/player_controller.h"
+#include "run/player_movement_controller.h"
 
 namespace content {
 
@@ -47,65 +56,28 @@ namespace {
 using platform::SceneObject;
 namespace M = Reusable::Managers;
 using parts::UiChild;
+using ui::Pin;
+using ui::ScreenCanvas;
+using ui::Stretch;
+using ui::TextUi;
 
 // Screen colours: light texts with their outline, a dark translucent track under the progress.
-const glm::vec4 kTitleWin{1.0f, 0.88f, 0.3f, 1.0f};
-const glm::vec4 kTitleFail{1.0f, 0.5f, 0.45f, 1.0f};
 const glm::vec4 kTrack{0.05f, 0.1f, 0.2f, 0.35f};
 const glm::vec4 kBadge{0.2f, 0.26f, 0.38f, 1.0f};
 const glm::vec4 kLevelBar{1.0f, 0.85f, 0.25f, 1.0f};
+// Sky tints by stretch of levels, over the light blue sky: clear, a lavender dusk, a teal
+// lagoon, a deep twilight.
+const std::array<glm::vec4, 4> kSkyTints{{{1.0f, 1.0f, 1.0f, 0.0f},
+                                          {1.0f, 0.45f, 0.75f, 0.45f},
+                                          {0.2f, 0.9f, 0.8f, 0.4f},
+                                          {0.25f, 0.2f, 0.6f, 0.45f}}};
 
 SceneObject& Make(platform::Scene& scene, const char* name, SceneObject* parent = nullptr) {
     return scene.CreateObject(name, parent ? &parent->transform() : nullptr);
 }
 
-platform::Text& TextUi(SceneObject& parent, const std::string& name, glm::vec2 position,
-                       const std::string& text = "") {
-    auto& t = UiChild(parent, name, position, {600.0f, 90.0f}).AddComponent<platform::Text>();
-    t.SetFontSize(56.0f);
-    t.SetText(text);
-    return t;
-}
-
-platform::Button& ButtonUi(SceneObject& parent, const std::string& name, glm::vec2 position,
-                           const std::string& caption, const char* sprite) {
-    SceneObject& object = UiChild(parent, name, position, {420.0f, 160.0f});
-    object.AddComponent<platform::Image>().SetSprite(sprite);
-    TextUi(object, "Caption", {0.0f, 0.0f}, caption).SetFontSize(68.0f);
-    return object.AddComponent<platform::Button>();
-}
-
-// Pins a UI element to a point of its parent (fractions of its rectangle), `position` from
-// there. The places are those of the reference 1080x1920 screen; pinned to an edge, an element
-// keeps its distance to that edge on wider and taller screens.
-void Pin(SceneObject& object, glm::vec2 anchor, glm::vec2 position) {
-    auto* rect = object.GetComponent<platform::RectTransform>();
-    rect->SetAnchors(anchor);
-    rect->SetAnchoredPosition(position);
-}
-
-// A full-screen part of a canvas that follows the screen's edges.
-void Stretch(SceneObject& object) {
-    auto* rect = object.GetComponent<platform::RectTransform>();
-    rect->SetAnchorMin({0.0f, 0.0f});
-    rect->SetAnchorMax({1.0f, 1.0f});
-    rect->SetAnchoredPosition({0.0f, 0.0f});
-    rect->SetSizeDelta({0.0f, 0.0f});
-}
-
-SceneObject& ScreenCanvas(platform::Scene& scene, const char* name, int order) {
-    SceneObject& object = Make(scene, name);
-    auto& canvas = object.AddComponent<platform::Canvas>();
-    canvas.SetRenderMode(platform::RenderMode::ScreenSpaceOverlay);
-    canvas.SetSortingOrder(order);
-    canvas.SetReferenceResolution({1080.0f, 1920.0f});
-    canvas.SetMatchWidthOrHeight(0.5f);
-    object.AddComponent<platform::RectTransform>();
-    return object;
-}
-
 // Part of the in-game overlay: the level texts and the progress bar.
-void BuildLevelTexts(SceneObject& inGame) {
+Reusable::UI::LevelTextUI& BuildLevelTexts(SceneObject& inGame) {
     auto& texts = inGame.AddComponent<Reusable::UI::LevelTextUI>();
     platform::Text& level = TextUi(inGame, "LevelText", {0.0f, 860.0f});
     level.SetFontSize(64.0f);
@@ -124,45 +96,72 @@ void BuildLevelTexts(SceneObject& inGame) {
     progress.nextLevelBgImage->SetSprite("badge");
     progress.nextLevelBgImage->SetColor(kBadge);
     texts.nextLevelNumberOnlyTexts.emplace_back(&TextUi(badge, "Next", {0.0f, 0.0f}));
+    return texts;
 }
 
-// The level canvases (start, in-game, victory, defeat) under one screen canvas, with the victory
-// effect and both buttons.
-void BuildCanvases(platform::Scene& scene) {
-    SceneObject& root = ScreenCanvas(scene, "LevelCanvas", 10);
-    auto& canvases = root.AddComponent<Reusable::UI::LevelCanvasManager>();
-    SceneObject& inGame = UiChild(root, "InGameCanvas", {0.0f, 0.0f}, {1080.0f, 1920.0f});
-    Stretch(inGame);
-    BuildLevelTexts(inGame);
-    SceneObject& start = UiChild(root, "LevelStartCanvas", {0.0f, 0.0f}, {1080.0f, 1920.0f});
-    Stretch(start);
-    TextUi(start, "TapToPlay", {0.0f, 200.0f}, "Tap to play").SetFontSize(84.0f);
-    SceneObject& win = UiChild(root, "LevelWinCanvas", {0.0f, 0.0f}, {1080.0f, 1920.0f});
-    Stretch(win);
-    platform::Text& winTitle = TextUi(win, "Title", {0.0f, 300.0f}, "Level Completed");
-    winTitle.SetFontSize(96.0f);
-    winTitle.SetColor(kTitleWin);
-    platform::Button& next =
-        ButtonUi(win, kNextButtonName, {0.0f, -300.0f}, "Next", "button_green");
-    SceneObject& failed = UiChild(root, "LevelFailedCanvas", {0.0f, 0.0f}, {1080.0f, 1920.0f});
-    Stretch(failed);
-    platform::Text& failTitle = TextUi(failed, "Title", {0.0f, 300.0f}, "Level Failed");
-    failTitle.SetFontSize(96.0f);
-    failTitle.SetColor(kTitleFail);
-    platform::Button& retry =
-        ButtonUi(failed, kRetryButtonName, {0.0f, -300.0f}, "Retry", "button_orange");
-    win.SetActive(false);
-    failed.SetActive(false);
+// The looks of the two end panels.
+const EndPanelLook kWinPanel{"Level Completed",
+                             {0.98f, 0.68f, 0.15f, 1.0f},
+                             kNextButtonName,
+                             "Next",
+                             "button_green",
+                             "Well done!",
+                             glm::vec4(1.0f)};
+const EndPanelLook kFailPanel{"Level Failed",
+                              {0.9f, 0.3f, 0.3f, 1.0f},
+                              kRetryButtonName,
+                              "Retry",
+                              "button_orange",
+                              "So close! Try again",
+                              {0.45f, 0.47f, 0.55f, 0.9f}};
+
+// A full-screen part of the level canvas, the size of the reference screen when unstretched.
+SceneObject& CanvasPart(SceneObject& root, const char* name) {
+    SceneObject& part = UiChild(root, name, {0.0f, 0.0f}, {1080.0f, 1920.0f});
+    Stretch(part);
+    return part;
+}
+
+// The victory effect; it goes off where the crowd is once the scene gives it the crowd to
+// follow.
+Reusable::Utils::TargetFollow& BuildConfetti(platform::Scene& scene) {
     SceneObject& confetti = Make(scene, "VictoryConfetti");
     auto& effect = confetti.AddComponent<platform::ParticleEffect>();
     effect.SetLoop(false);
     effect.SetDuration(1.0f);
+    auto& follow = confetti.AddComponent<Reusable::Utils::TargetFollow>();
+    follow.followOffset = {0.0f, 1.5f, 2.0f};
     confetti.SetActive(false);
+    return follow;
+}
+
+// What the rest of the scene hooks into on the level canvases.
+struct LevelCanvases {
+    SceneObject* inGame;
+    Reusable::Utils::TargetFollow* confetti;
+};
+
+// The level canvases (start, in-game, victory, defeat) under one screen canvas, with the victory
+// effect and both buttons.
+LevelCanvases BuildCanvases(platform::Scene& scene) {
+    SceneObject& root = ScreenCanvas(scene, "LevelCanvas", 10);
+    auto& canvases = root.AddComponent<Reusable::UI::LevelCanvasManager>();
+    SceneObject& inGame = CanvasPart(root, "InGameCanvas");
+    Reusable::UI::LevelTextUI& levelTexts = BuildLevelTexts(inGame);
+    SceneObject& start = CanvasPart(root, "LevelStartCanvas");
+    TextUi(start, "TapToPlay", {0.0f, 200.0f}, "Tap to play").SetFontSize(84.0f);
+    SceneObject& win = CanvasPart(root, "LevelWinCanvas");
+    platform::Button& next = BuildEndPanel(win, kWinPanel, levelTexts);
+    SceneObject& failed = CanvasPart(root, "LevelFailedCanvas");
+    platform::Button& retry = BuildEndPanel(failed, kFailPanel, levelTexts);
+    win.SetActive(false);
+    failed.SetActive(false);
     canvases.inGameCanvas = &inGame;
     canvases.levelStartCanvas = &start;
     canvases.levelWinCanvasList.emplace_back(&win);
     canvases.levelFailedCanvas = &failed;
-    canvases.particleInstantiateTransforms.emplace_back(&confetti);
+    Reusable::Utils::TargetFollow& confetti = BuildConfetti(scene);
+    canvases.particleInstantiateTransforms.emplace_back(&confetti.Object());
     const platform::Handle<Reusable::UI::LevelCanvasManager> manager(&canvases);
     next.onClick.Add(&canvases, [manager] {
         if (manager) manager->LoadNextLevel();
@@ -170,6 +169,19 @@ void BuildCanvases(platform::Scene& scene) {
     retry.onClick.Add(&canvases, [manager] {
         if (manager) manager->RestartLevel();
     });
+    return {&inGame, &confetti};
+}
+
+// How far the upgrade row and the upgrade panel above it slide down when the run starts: out
+// of the screen from where they are pinned to its bottom.
+constexpr float kRowSlide = 700.0f;
+constexpr float kUpgradePanelSlide = 1200.0f;
+
+void SlideDownAtStart(SceneObject& object, platform::Animator& animator, float distance) {
+    auto& slide = object.AddComponent<platform::UiTriggerSlide>();
+    slide.animator = &animator;
+    slide.SetTrigger("DeactivateButtons");
+    slide.offset = {0.0f, -distance};
 }
 
 std::shared_ptr<IncrementalItem> MakeItem(const IncrementalItemData& d) {
@@ -222,7 +234,10 @@ IncrementalButton& BuildUpgradeButton(SceneObject& row, IncrementalManager& mana
     return button;
 }
 
-void BuildIncrementalManager(platform::Scene& scene, SceneObject& canvas, const Tuning& tuning) {
+// The incremental upgrade row at the bottom of the screen; when the run starts its animator's
+// trigger slides it down out of view. Returns that animator.
+platform::Animator& BuildIncrementalManager(platform::Scene& scene, SceneObject& canvas,
+                                            const Tuning& tuning) {
     SceneObject& object = Make(scene, "IncrementalManager");
     auto& manager = object.AddComponent<IncrementalManager>();
     manager.progressIndex = tuning.progressIndex;
@@ -238,9 +253,17 @@ void BuildIncrementalManager(platform::Scene& scene, SceneObject& canvas, const 
         const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(count - 1)) * 320.0f;
         manager.incrementalButtons.emplace_back(&BuildUpgradeButton(row, manager, i, d, x));
     }
+    SlideDownAtStart(row, animator, kRowSlide);
+    return animator;
 }
 
-platform::Camera& BuildCameras(platform::Scene& scene, GameManager& game) {
+// The cameras: the main one that the camera brain moves, and the touch camera.
+struct Cameras {
+    SceneObject* main;
+    platform::Camera* ortho;
+};
+
+Cameras BuildCameras(platform::Scene& scene, GameManager& game) {
     SceneObject& main = Make(scene, "MainCamera");
     main.SetTag("MainCamera");
     main.AddComponent<platform::Camera>().SetFieldOfView(60.0f);
@@ -255,7 +278,7 @@ platform::Camera& BuildCameras(platform::Scene& scene, GameManager& game) {
     camera.SetCullingMask(0);
     camera.SetClearFlags(platform::CameraClear::Nothing);
     game.OrtoCam = &camera;
-    return camera;
+    return {&main, &camera};
 }
 
 void BuildFrameManagers(platform::Scene& scene, const LevelSceneContent& level) {
@@ -291,7 +314,8 @@ void BuildLoaderAndServices(platform::Scene& scene, const Tuning& tuning) {
 }
 
 // The touch controls and the full-screen input element that feeds them and the game manager.
-void BuildTouch(platform::Scene& scene, GameManager& game, platform::Camera& ortho) {
+platform::TouchSurface& BuildTouch(platform::Scene& scene, GameManager& game,
+                                   platform::Camera& ortho) {
     SceneObject& object = Make(scene, "TouchControl");
     auto& drag = object.AddComponent<M::TouchControlRunnerDrag>();
     drag.cam = &ortho;
@@ -305,6 +329,43 @@ void BuildTouch(platform::Scene& scene, GameManager& game, platform::Camera& ort
         if (target) target->TouchUp();
     });
     game.touchInput = &surface;
+    return surface;
+}
+
+void MoveUi(platform::SceneObject* object, glm::vec2 position) {
+    if (object) object->GetComponent<platform::RectTransform>()->SetAnchoredPosition(position);
+}
+
+// The upgrade panel (shown from the second level on) sits just above the upgrade row, smaller
+// and with its two buttons apart, so the crowd stays in sight between them; it slides away
+// with the row when the run starts.
+void PlaceUpgradePanel(UpgradeManager& upgrades, platform::Animator& rowAnimator) {
+    SceneObject* panel = upgrades.upgradePanel.Get();
+    if (!panel) return;
+    constexpr float kScale = 0.7f;
+    Pin(*panel, {0.5f, 0.0f}, {0.0f, 570.0f});
+    panel->transform().SetLocalScale(glm::vec3(kScale, kScale, 1.0f));
+    if (auto* add = upgrades.addMemberButton.Get()) MoveUi(&add->Object(), {-340.0f, 0.0f});
+    if (auto* income = upgrades.incomeUpgradeButton.Get())
+        MoveUi(&income->Object(), {340.0f, 0.0f});
+    if (auto* money = upgrades.moneyText.Get()) MoveUi(&money->Object(), {0.0f, -40.0f});
+    SlideDownAtStart(*panel, rowAnimator, kUpgradePanelSlide);
+}
+
+// A see-through veil far ahead of the main camera that tints the sky with the colour of the
+// level's stretch (a new one every few levels); level 1's is clear.
+void BuildSkyTint(platform::Scene& scene, SceneObject& mainCamera) {
+    SceneObject& veil = Make(scene, "SkyTint", &mainCamera);
+    veil.transform().SetLocalPosition({0.0f, 0.0f, 600.0f});
+    veil.transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+    auto& renderer = parts::AddMesh(veil, platform::Mesh::Plane({2400.0f, 2400.0f}),
+                                    glm::vec4(1.0f, 1.0f, 1.0f, 0.0f), "SkyTint");
+    auto& change = veil.AddComponent<Reusable::Utils::BackgroundColorChange>();
+    change.mr = &renderer;
+    change.levelCountToChangeColor = 3;
+    for (const glm::vec4& tint : kSkyTints) {
+        change.bgMaterials.push_back(platform::Material::Create("SkyTint", tint, "Transparent"));
+    }
 }
 
 }  // namespace
@@ -324,21 +385,30 @@ void BuildLevelScene(platform::Scene& scene, const LevelSceneContent& level) {
     BuildFrameManagers(scene, level);
     auto& game = Make(scene, "GameManager").AddComponent<GameManager>();
     game.levels = level.layouts;
-    BuildCanvases(scene);
+    const LevelCanvases canvases = BuildCanvases(scene);
     SceneObject& screen = ScreenCanvas(scene, "ScreenCanvas", 5);
     SceneObject& rig = scene.Instantiate(*CrowdRigTemplate());
-    platform::Camera& ortho = BuildCameras(scene, game);
+    SceneObject& crowdForward =
+        *rig.GetComponent<PlayerMovementController>()->ForwardMovementObject;
+    canvases.confetti->followTarget = &crowdForward;
+    const Cameras cameras = BuildCameras(scene, game);
     scene.Instantiate(*HapticsTemplate());
     scene.Instantiate(*MoneyCounterTemplate(), &screen.transform());
-    BuildIncrementalManager(scene, screen, tuning);
-    scene.Instantiate(*UpgradePanelTemplate(), &screen.transform());
+    platform::Animator& rowAnimator = BuildIncrementalManager(scene, screen, tuning);
+    SceneObject& upgrades = scene.Instantiate(*UpgradePanelTemplate(), &screen.transform());
+    PlaceUpgradePanel(*upgrades.GetComponent<UpgradeManager>(), rowAnimator);
     SceneObject& scores = scene.Instantiate(*HighScoreManagerTemplate(tuning.lastHighScore));
     if (auto* crowd = rig.GetComponentInChildren<PlayerController>(true)) {
         scores.GetComponent<HighScoreManager>()->followObject = &crowd->Object();
     }
     scene.Instantiate(*DamageNumberManagerTemplate());
     BuildLoaderAndServices(scene, tuning);
-    BuildTouch(scene, game, ortho);
+    platform::TouchSurface& surface = BuildTouch(scene, game, *cameras.ortho);
+    // The screen UI and tools added on top of the game, each apart from the rest.
+    BuildSettings(scene, *canvases.inGame);
+    BuildTutorial(scene, surface, crowdForward);
+    BuildSkyTint(scene, *cameras.main);
+    if (scene.engine().developerMode()) BuildDeveloperTools(scene);
 }
 
 void RegisterLevelScenes(platform::Engine& engine, std::shared_ptr<const LevelSceneContent> level) {
