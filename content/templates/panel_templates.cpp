@@ -314,7 +314,8 @@ Reusable::Utils::TutorialHandSwipeAB& TutorialHand(platform::Scene& scene, Scene
     follow.followTarget = &target;
     follow.followOffset = {0.0f, 0.0f, 2.2f};
     path.transform().SetPosition(target.transform().position() + follow.followOffset);
-    SceneObject& hand = scene.CreateObject(kTutorialHandName);
+    // Under the path, so the hand keeps up with a running crowd while it glides.
+    SceneObject& hand = scene.CreateObject(kTutorialHandName, &path.transform());
     hand.AddComponent<platform::Canvas>().SetRenderMode(platform::RenderMode::WorldSpace);
     hand.AddComponent<platform::RectTransform>().SetSizeDelta({1.0f, 1.0f});
     // Leaning back, so it faces the camera that looks down on the crowd.
