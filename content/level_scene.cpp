@@ -6,6 +6,7 @@
 #include "content/level_builder.h"
 #include "content/templates/economy_templates.h"
 #include "content/templates/endgame_templates.h"
+#include "content/templates/feedback_templates.h"
 #include "content/templates/panel_templates.h"
 #include "content/templates/run_templates.h"
 #include "content/templates/template_parts.h"
@@ -408,6 +409,7 @@ void BuildLevelScene(platform::Scene& scene, const LevelSceneContent& level) {
     BuildSettings(scene, *canvases.inGame);
     BuildTutorial(scene, surface, crowdForward);
     BuildSkyTint(scene, *cameras.main);
+    BuildPopUps(scene);
     if (scene.engine().developerMode()) BuildDeveloperTools(scene);
 }
 
