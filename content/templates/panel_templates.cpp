@@ -2,7 +2,8 @@
 
 #include <array>
 #include <cmath>
-#include <utility>
+#include <string>
+#include <vector>
 
 #include "content/templates/template_parts.h"
 #include "feedback/panel_behaviour.h"
@@ -125,10 +126,6 @@ void HideAtLevelEnd(SceneObject& object) {
     object.AddComponent<Reusable::Utils::DisableOnFail>();
 }
 
-}  // namespace
-
-namespace {
-
 // The reward row: three coins side by side, the middle one larger and raised.
 void RewardCoins(SceneObject& parent, const glm::vec4& tint,
                  std::vector<platform::Handle<platform::Image>>& out) {
@@ -179,7 +176,7 @@ namespace {
 void Gear(SceneObject& button, float size) {
     const float radius = 0.36f * size, tooth = 0.2f * size;
     for (int i = 0; i < 8; ++i) {
-        const float angle = static_cast<float>(i) * 0.785398f;
+        const float angle = glm::radians(45.0f * static_cast<float>(i));
         const glm::vec2 at = radius * glm::vec2(std::cos(angle), std::sin(angle));
         ImageUi(button, "GearTooth" + std::to_string(i), at, {tooth, tooth}, "gear_tooth",
                 kGearColor);
@@ -196,7 +193,7 @@ SceneObject& SettingsCard(SceneObject& panel) {
     backdrop.AddComponent<platform::Image>().SetColor(kBackdrop);
     backdrop.AddComponent<platform::Button>();
     SceneObject& card =
-        ImageUi(panel, "Card", {0.0f, 0.0f}, {820.0f, 760.0f}, "panel", kSettingsCard).Object();
+        ImageUi(panel, "Card", {0.0f, 0.0f}, {820.0f, 760.0f}, "card", kSettingsCard).Object();
     ui::TextUi(card, "Title", {0.0f, 270.0f}, "Settings").SetFontSize(88.0f);
     return card;
 }
@@ -212,6 +209,20 @@ void HapticToggle(SceneObject& card, Scripts::SettingsControl& control) {
     control.HapticOnSprite = "button_green";
     control.HapticOffSprite = "button_grey";
     toggle.onClick.Add(&control, &Scripts::SettingsControl::HapticButtonFunc);
+}
+
+// The gear button, top left under the band of the level text and the progress bar; it opens
+// the settings panel and goes when the level ends.
+void GearButton(SceneObject& inGameCanvas, const platform::Component& owner, SceneObject& panel) {
+    SceneObject& button =
+        UiChild(inGameCanvas, kSettingsButtonName, {0.0f, 0.0f}, {130.0f, 130.0f});
+    ui::Pin(button, {0.0f, 1.0f}, {100.0f, -330.0f});
+    auto& image = button.AddComponent<platform::Image>();
+    image.SetSprite("button");
+    image.SetColor(kGearButton);
+    Gear(button, 130.0f);
+    ShowOnClick(button.AddComponent<platform::Button>(), owner, panel, true);
+    HideAtLevelEnd(button);
 }
 
 }  // namespace
@@ -230,16 +241,7 @@ void BuildSettings(platform::Scene& scene, SceneObject& inGameCanvas) {
         ui::ButtonUi(card, kSettingsCloseButtonName, {0.0f, -210.0f}, "Close", "button_orange");
     ShowOnClick(close, control, panel, false);
     panel.SetActive(false);
-
-    // Top left, under the band of the level text and the progress bar.
-    SceneObject& button =
-        UiChild(inGameCanvas, kSettingsButtonName, {0.0f, 0.0f}, {130.0f, 130.0f});
-    ui::Pin(button, {0.0f, 1.0f}, {100.0f, -330.0f});
-    button.AddComponent<platform::Image>().SetSprite("button");
-    button.GetComponent<platform::Image>()->SetColor(kGearButton);
-    Gear(button, 130.0f);
-    ShowOnClick(button.AddComponent<platform::Button>(), control, panel, true);
-    HideAtLevelEnd(button);
+    GearButton(inGameCanvas, control, panel);
 }
 
 namespace {
