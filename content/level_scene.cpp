@@ -130,6 +130,16 @@ Reusable::Utils::TargetFollow& BuildConfetti(platform::Scene& scene) {
     auto& effect = confetti.AddComponent<platform::ParticleEffect>();
     effect.SetLoop(false);
     effect.SetDuration(1.0f);
+    // A burst of many-coloured bits thrown up that rain down over the crowd.
+    effect.SetEmissionRate(120.0f);
+    effect.SetStartLifetime(1.8f);
+    effect.SetStartSpeed(6.0f);
+    effect.SetStartSize(0.22f);
+    effect.SetDirection({0.0f, 1.0f, 0.0f});
+    effect.SetSpreadAngle(40.0f);
+    effect.SetGravity(0.6f);
+    effect.SetStartColor({1.0f, 0.8f, 0.3f, 1.0f});
+    effect.SetColorVariation(0.9f);
     auto& follow = confetti.AddComponent<Reusable::Utils::TargetFollow>();
     follow.followOffset = {0.0f, 1.5f, 2.0f};
     confetti.SetActive(false);
