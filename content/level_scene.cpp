@@ -101,20 +101,24 @@ Reusable::UI::LevelTextUI& BuildLevelTexts(SceneObject& inGame) {
 }
 
 // The looks of the two end panels.
-const EndPanelLook kWinPanel{"Level Completed",
-                             {0.98f, 0.68f, 0.15f, 1.0f},
-                             kNextButtonName,
-                             "Next",
-                             "button_green",
-                             "Well done!",
-                             glm::vec4(1.0f)};
-const EndPanelLook kFailPanel{"Level Failed",
-                              {0.9f, 0.3f, 0.3f, 1.0f},
-                              kRetryButtonName,
-                              "Retry",
-                              "button_orange",
-                              "So close! Try again",
-                              {0.45f, 0.47f, 0.55f, 0.9f}};
+const EndPanelLook kWinPanel{
+    .title = "Level Completed",
+    .barColor = {0.98f, 0.68f, 0.15f, 1.0f},
+    .buttonName = kNextButtonName,
+    .caption = "Next",
+    .buttonSprite = "button_green",
+    .message = "Well done!",
+    .coinTint = glm::vec4(1.0f),
+};
+const EndPanelLook kFailPanel{
+    .title = "Level Failed",
+    .barColor = {0.9f, 0.3f, 0.3f, 1.0f},
+    .buttonName = kRetryButtonName,
+    .caption = "Retry",
+    .buttonSprite = "button_orange",
+    .message = "So close! Try again",
+    .coinTint = {0.45f, 0.47f, 0.55f, 0.9f},
+};
 
 // A full-screen part of the level canvas, the size of the reference screen when unstretched.
 SceneObject& CanvasPart(SceneObject& root, const char* name) {
