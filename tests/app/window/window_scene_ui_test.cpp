@@ -17,7 +17,6 @@
 #include "content/templates/panel_templates.h"
 #include "feedback/settings_control.h"
 #include "frame/save_system.h"
-#include "platform/gl/gl_api.h"
 #include "platform/gl/gl_render_backend.h"
 #include "platform/haptics/haptic_service.h"
 #include "platform/storage/preference_store.h"
@@ -190,7 +189,8 @@ public:
         }
     }
 
-    // What the player sees now (the last frame shown), saved as a PNG and read back.
+    // What the player sees now, saved as a PNG and read back: the frame last drawn, which
+    // Mesa's drivers keep in the back buffer after the swap.
     Picture Shot(const std::string& name) {
         const platform::PixelImage screen = game->backend().ReadScreen();
         const std::vector<std::uint8_t> png = screen.EncodeToPNG();
