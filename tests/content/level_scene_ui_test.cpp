@@ -45,6 +45,7 @@ protected:
     void Open(int level, glm::vec2 screen = {1080.0f, 1920.0f}, bool developer = false) {
         platform::EngineOptions options;
         options.developerMode = developer;
+        engine.reset();  // one engine at a time
         engine = std::make_unique<platform::Engine>(options);
         engine->input().SetScreenSize(screen);
         engine->prefs().SetInt(Prefs::CURRENT_LEVEL_KEY, level);
