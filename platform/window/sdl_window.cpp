@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "platform/gl/gl_api.h"
@@ -40,40 +42,84 @@ bool ShowsNothing() {
     return false;
 }
 
+// Windows start hidden and are shown once their context is settled, so a window reopened
+// without multisampling does not flash on the screen.
 Uint32 WindowFlags(const WindowOptions& options) {
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     return flags;
+}
+
+bool Contains(std::string_view text, std::string_view word) {
+    const auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
+    return std::search(text.begin(), text.end(), word.begin(), word.end(),
+                       [&](char a, char b) { return lower(a) == lower(b); }) != text.end();
+}
+
+// Starts SDL's video; false with the reason when no display can show a window.
+bool StartVideo(std::string& message) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        message = std::string("no display: ") + SDL_GetError();
+        return false;
+    }
+    if (ShowsNothing()) {
+        message = std::string("no display: only SDL's ") + SDL_GetCurrentVideoDriver() +
+                  " video driver started";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
 
+int MultisampleSamplesFor(std::string_view renderer, int asked) {
+    for (std::string_view software :
+         {"llvmpipe", "softpipe", "swr", "software", "basic render driver"}) {
+        if (Contains(renderer, software)) return 0;
+    }
+    return std::max(asked, 0);
+}
+
+bool SdlWindow::HasDisplay(std::string& message) {
+    if (!StartVideo(message)) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return true;
+}
+
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, OpenError& error,
                                            std::string& message) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!StartVideo(message)) {
         error = OpenError::NoDisplay;
-        message = std::string("no display: ") + SDL_GetError();
-        return nullptr;
-    }
-    if (ShowsNothing()) {
-        error = OpenError::NoDisplay;
-        message = std::string("no display: only SDL's ") + SDL_GetCurrentVideoDriver() +
-                  " video driver started";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     std::unique_ptr<SdlWindow> window(new SdlWindow());
-    // Multisampling is a nicety: a display without multisampled visuals still gets a window.
-    if (window->Create(options, options.msaaSamples) ||
-        (options.msaaSamples > 0 && window->Create(options, 0))) {
-        error = OpenError::None;
-        return window;
+    if (!window->CreateWithMultisampling(options)) {
+        error = OpenError::NoContext;
+        message = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;  // the destructor gives SDL's video back
     }
-    error = OpenError::NoContext;
-    message = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
-    return nullptr;  // the destructor gives SDL's video back
+    if (!options.hidden) SDL_ShowWindow(window->window_);
+    error = OpenError::None;
+    return window;
+}
+
+// Multisampling is a nicety: a display without multisampled visuals still gets a window.
+// Which renderer draws is known only once a context exists; on a software rasterizer the
+// window is made again without multisampling.
+bool SdlWindow::CreateWithMultisampling(const WindowOptions& options) {
+    const int asked = options.msaaSamples;
+    if (!Create(options, asked) && !(asked > 0 && Create(options, 0))) return false;
+    if (asked <= 0) return true;
+    const bool software = MultisampleSamplesFor(renderer_, asked) < asked;
+    if (software && samples_ > 0) {
+        Destroy();
+        if (!Create(options, 0)) return false;
+    }
+    SDL_Log("OpenGL renderer %s: %d multisampling samples of %d asked for%s", renderer_.c_str(),
+            samples_, asked, software ? " (a software rasterizer: multisampling off)" : "");
+    return true;
 }
 
 bool SdlWindow::Create(const WindowOptions& options, int samples) {
@@ -89,21 +135,30 @@ bool SdlWindow::Create(const WindowOptions& options, int samples) {
                                SDL_WINDOWPOS_CENTERED, size.x, size.y, WindowFlags(options));
     if (window_) context_ = SDL_GL_CreateContext(window_);
     if (!context_ || SDL_GL_MakeCurrent(window_, context_) != 0 || epoxy_gl_version() < 33) {
-        if (context_) SDL_GL_DeleteContext(context_);
-        if (window_) SDL_DestroyWindow(window_);
-        context_ = nullptr;
-        window_ = nullptr;
+        Destroy();
         return false;
     }
     if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples_) != 0) samples_ = 0;
-    vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
-    if (!vsync_) SDL_GL_SetSwapInterval(0);
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    renderer_ = name ? name : "";
+    SetVsync(options.vsync);
     return true;
 }
 
-SdlWindow::~SdlWindow() {
+void SdlWindow::Destroy() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
+    context_ = nullptr;
+    window_ = nullptr;
+}
+
+void SdlWindow::SetVsync(bool on) {
+    vsync_ = on && SDL_GL_SetSwapInterval(1) == 0;
+    if (!vsync_) SDL_GL_SetSwapInterval(0);
+}
+
+SdlWindow::~SdlWindow() {
+    Destroy();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct SDL_Window;
 
@@ -20,8 +21,9 @@ struct WindowOptions {
     bool resizable = true;
     /// Keep the window off screen (tests).
     bool hidden = false;
-    /// Multisampling samples asked for; without them the window opens without multisampling.
-    int msaaSamples = 0;
+    /// Multisampling samples asked for on a GPU; software rasterizers and displays without
+    /// multisampled visuals get a window without multisampling.
+    int msaaSamples = 4;
     /// Ask for frames paced by the display.
     bool vsync = true;
 };
@@ -36,6 +38,12 @@ enum class OpenError {
     NoContext,
 };
 
+/// Multisampling samples to keep for a context of the OpenGL renderer named `renderer` when
+/// `asked` were asked for: none on a software rasterizer (Mesa's llvmpipe, softpipe, SWR or any
+/// renderer calling itself software), where every sample is tested and blended on the CPU and
+/// 4x more than doubles the cost of a frame; the asked-for samples on a GPU.
+int MultisampleSamplesFor(std::string_view renderer, int asked);
+
 /// An SDL2 window with a current OpenGL 3.3 core context, high-DPI aware: its drawable (the
 /// framebuffer, in pixels) may be larger than its size in screen points. libepoxy loads the
 /// OpenGL functions on first use. Holds SDL's video from opening to destruction.
@@ -45,6 +53,9 @@ public:
     /// set) when it cannot.
     static std::unique_ptr<SdlWindow> Open(const WindowOptions& options, OpenError& error,
                                            std::string& message);
+    /// True when a window could be shown (SDL's video starts on a real display); otherwise
+    /// false with the reason in `message`.
+    static bool HasDisplay(std::string& message);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -57,6 +68,10 @@ public:
     glm::ivec2 drawableSize() const;
     /// True when swaps wait for the display (the swap interval was accepted).
     bool vsync() const { return vsync_; }
+    /// Turns waiting for the display on or off (benchmarks time frames without it).
+    void SetVsync(bool on);
+    /// The OpenGL renderer's name (GL_RENDERER).
+    const std::string& renderer() const { return renderer_; }
     /// Multisampling samples the context got (0 without multisampling).
     int msaaSamples() const { return samples_; }
     /// Shows the frame drawn since the last swap.
@@ -64,12 +79,15 @@ public:
 
 private:
     SdlWindow() = default;
+    bool CreateWithMultisampling(const WindowOptions& options);
     bool Create(const WindowOptions& options, int samples);
+    void Destroy();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool vsync_ = false;
     int samples_ = 0;
+    std::string renderer_;
 };
 
 }  // namespace platform::window

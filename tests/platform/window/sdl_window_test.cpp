@@ -9,6 +9,7 @@
 
 namespace {
 
+using platform::window::MultisampleSamplesFor;
 using platform::window::OpenError;
 using platform::window::SdlWindow;
 using platform::window::WindowOptions;
@@ -42,6 +43,56 @@ TEST(SdlWindow, OpensAPortraitWindowWithACurrentCoreContext) {
     EXPECT_NEAR(pixel[2], 153, 1);
     window->Swap();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST(MultisampleSamplesFor, SoftwareRasterizersGetNoneAndGpusWhatWasAsked) {
+    struct Case {
+        const char* renderer;
+        int asked;
+        int kept;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 4, 0},
+        {"softpipe", 4, 0},
+        {"SWR (LLVM 11.0.0, 256 bits)", 4, 0},
+        {"Apple Software Renderer", 4, 0},
+        {"zink (llvmpipe (LLVM 15.0.6, 256 bits))", 4, 0},
+        {"D3D12 (Microsoft Basic Render Driver)", 4, 0},
+        // GPUs keep what was asked, even when their driver is built with LLVM.
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)", 4, 4},
+        {"Mali-G78", 4, 4},
+        {"Adreno (TM) 650", 4, 4},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", 8, 8},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 2, 2},
+        {"Apple M1", 4, 4},
+        {"Mali-G78", 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MultisampleSamplesFor(c.renderer, c.asked), c.kept) << c.renderer;
+    }
+}
+
+TEST(SdlWindow, KeepsMultisamplingOnlyWhereTheRendererIsAGpu) {
+    WindowOptions options;
+    options.hidden = true;
+    ASSERT_EQ(options.msaaSamples, 4) << "the window asks for 4x multisampling";
+    OpenError error = OpenError::None;
+    std::string message;
+    std::unique_ptr<SdlWindow> window = SdlWindow::Open(options, error, message);
+    if (!window && error == OpenError::NoDisplay) GTEST_SKIP() << message;
+    ASSERT_TRUE(window) << message;
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(window->renderer(), renderer);
+    // The framebuffer itself, not only what SDL was asked for.
+    GLint samples = -1;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    if (MultisampleSamplesFor(renderer, 4) == 0) {
+        EXPECT_EQ(samples, 0) << renderer;
+        EXPECT_EQ(window->msaaSamples(), 0) << renderer;
+    } else {
+        EXPECT_EQ(samples, window->msaaSamples()) << renderer;
+    }
 }
 
 TEST(SdlWindow, WithoutADisplayItSaysSo) {
