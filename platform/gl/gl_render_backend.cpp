@@ -13,6 +13,16 @@
 
 namespace platform::gl {
 
+namespace {
+
+// The window asks for a depth buffer; a target has one when it asks for depth bits.
+bool HasDepth(const Camera& camera) {
+    const RenderTextureRef& target = camera.targetTexture();
+    return !target || target->depth() > 0;
+}
+
+}  // namespace
+
 std::string DefaultAssetDir() {
     if (const char* dir = std::getenv("RUNNER_ASSET_DIR"); dir && *dir) return dir;
     return RUNNER_ASSET_DIR;
@@ -42,7 +52,7 @@ void GlRenderBackend::RenderCamera(Camera& camera) {
     if (camera.cullingMask() == 0 && camera.clearFlags() == CameraClear::Nothing) return;
     const glm::ivec2 size = BindTarget(camera);
     glViewport(0, 0, size.x, size.y);
-    scene_->Draw(camera, size, stats_);
+    scene_->Draw(camera, size, stats_, HasDepth(camera));
     if (camera.cullingMask() == 0) return;
 
     // World canvases (door numbers, health bars) are hidden by the scene in front of them but

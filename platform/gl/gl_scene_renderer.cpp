@@ -111,25 +111,31 @@ GlSceneRenderer::GlSceneRenderer() {
     list_.items.reserve(1024);
     list_.billboards.reserve(256);
     visible_.reserve(1024);
+    ordered_.reserve(1024);
+    groups_.reserve(256);
     instances_.reserve(1024);
 }
 
+void GlSceneRenderer::BuildMeshProgram(MeshProgram& out, const char* name,
+                                       const std::string& vertex, const std::string& fragment) {
+    out.program.BuildOrThrow(name, vertex, fragment);
+    const GlProgram& m = out.program;
+    out.u = {m.Uniform("uViewProjection"), m.Uniform("uTexture"),     m.Uniform("uSunDirection"),
+             m.Uniform("uSunColor"),       m.Uniform("uSkyAmbient"),  m.Uniform("uGroundAmbient"),
+             m.Uniform("uViewPosition"),   m.Uniform("uViewForward"), m.Uniform("uOrthographic")};
+}
+
 void GlSceneRenderer::BuildPrograms() {
-    meshProgram_.BuildOrThrow("scene mesh", GlSceneShaders::MeshVertex(),
-                              GlSceneShaders::MeshFragment());
+    const std::string vertex = GlSceneShaders::MeshVertex();
+    for (bool blended : {false, true}) {
+        for (bool textured : {false, true}) {
+            BuildMeshProgram(MeshProgramFor(blended, textured), "scene mesh", vertex,
+                             GlSceneShaders::MeshFragment(textured, blended));
+        }
+    }
     skyProgram_.BuildOrThrow("sky", GlSceneShaders::SkyVertex(), GlSceneShaders::SkyFragment());
     billboardProgram_.BuildOrThrow("billboard", GlSceneShaders::BillboardVertex(),
                                    GlSceneShaders::BillboardFragment());
-    const GlProgram& m = meshProgram_;
-    u_.viewProjection = m.Uniform("uViewProjection");
-    u_.texture = m.Uniform("uTexture");
-    u_.sunDirection = m.Uniform("uSunDirection");
-    u_.sunColor = m.Uniform("uSunColor");
-    u_.skyAmbient = m.Uniform("uSkyAmbient");
-    u_.groundAmbient = m.Uniform("uGroundAmbient");
-    u_.viewPosition = m.Uniform("uViewPosition");
-    u_.viewForward = m.Uniform("uViewForward");
-    u_.orthographic = m.Uniform("uOrthographic");
     u_.skyTop = skyProgram_.Uniform("uSkyTop");
     u_.skyHorizon = skyProgram_.Uniform("uSkyHorizon");
     u_.billboardViewProjection = billboardProgram_.Uniform("uViewProjection");
@@ -163,41 +169,64 @@ GlSceneRenderer::~GlSceneRenderer() {
     glDeleteBuffers(1, &billboardBuffer_);
 }
 
-void GlSceneRenderer::Draw(const Camera& camera, glm::ivec2 viewport, GlFrameStats& stats) {
+void GlSceneRenderer::Draw(const Camera& camera, glm::ivec2 viewport, GlFrameStats& stats,
+                           bool depthBuffer) {
     const int callsBefore = stats.drawCalls;
-    Clear(camera, stats);
-    lastItems_ = lastBillboards_ = 0;
-    lastDrawCalls_ = stats.drawCalls - callsBefore;
-    if (camera.cullingMask() == 0) return;
-
-    GatherDrawables(RenderPipeline::Of(camera.engine()), camera, list_);
+    const bool sky = camera.clearFlags() == CameraClear::Sky;
+    const bool drawsScene = camera.cullingMask() != 0;
+    Clear(camera);
+    visible_.clear();
+    opaqueCount_ = 0;
+    lastBillboards_ = 0;
+    // Without depth nothing could keep the sky behind the scene: it goes first then.
+    if (sky && !depthBuffer) DrawSky(camera, false, stats);
     const glm::mat4 view = camera.worldToCameraMatrix();
     const glm::mat4 viewProjection = ViewProjectionFor(camera, viewport);
-
-    CollectVisible(view, viewProjection);
-    if (!visible_.empty()) {
-        UploadInstances();
-        SetLighting(camera, viewProjection);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        DrawRange(0, opaqueCount_, stats);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        DrawRange(opaqueCount_, visible_.size(), stats);
+    if (drawsScene) {
+        GatherDrawables(RenderPipeline::Of(camera.engine()), camera, list_);
+        CollectVisible(view, viewProjection);
+        PrepareMeshes(camera, viewProjection);
     }
-    DrawBillboards(view, viewProjection, stats);
+    DrawOpaque(stats);
+    if (sky && depthBuffer) DrawSky(camera, true, stats);
+    DrawBlended(stats);
+    if (drawsScene) {
+        DrawBillboards(view, viewProjection, stats);
+        meshes_.EndFrame(300);
+    }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     lastItems_ = static_cast<int>(visible_.size());
     lastDrawCalls_ = stats.drawCalls - callsBefore;
-    meshes_.EndFrame(300);
 }
 
-void GlSceneRenderer::Clear(const Camera& camera, GlFrameStats& stats) {
+void GlSceneRenderer::PrepareMeshes(const Camera& camera, const glm::mat4& viewProjection) {
+    if (visible_.empty()) return;
+    UploadInstances();
+    for (const MeshProgram& mesh : meshPrograms_) SetLighting(mesh, camera, viewProjection);
+}
+
+void GlSceneRenderer::DrawOpaque(GlFrameStats& stats) {
+    if (opaqueCount_ == 0) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    DrawRange(0, opaqueCount_, false, stats);
+}
+
+void GlSceneRenderer::DrawBlended(GlFrameStats& stats) {
+    if (opaqueCount_ == visible_.size()) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    DrawRange(opaqueCount_, visible_.size(), true, stats);
+}
+
+void GlSceneRenderer::Clear(const Camera& camera) {
     // Clears obey the scissor and write masks, which the UI pass may have left set; meshes
     // are drawn from both sides.
     glDisable(GL_SCISSOR_TEST);
@@ -206,64 +235,99 @@ void GlSceneRenderer::Clear(const Camera& camera, GlFrameStats& stats) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     switch (camera.clearFlags()) {
-        case CameraClear::Sky: {
+        case CameraClear::Sky:  // the sky paints every pixel the scene leaves
+        case CameraClear::DepthOnly:
             glClear(GL_DEPTH_BUFFER_BIT);
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_BLEND);
-            skyProgram_.Use();
-            const glm::vec4 top = camera.skyTopColor();
-            const glm::vec4 horizon = camera.skyHorizonColor();
-            glUniform4f(u_.skyTop, top.r, top.g, top.b, top.a);
-            glUniform4f(u_.skyHorizon, horizon.r, horizon.g, horizon.b, horizon.a);
-            glBindVertexArray(emptyVao_);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            ++stats.drawCalls;
             break;
-        }
         case CameraClear::SolidColor: {
             const glm::vec4 c = camera.backgroundColor();
             glClearColor(c.r, c.g, c.b, c.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         }
-        case CameraClear::DepthOnly:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            break;
         case CameraClear::Nothing:
             break;
     }
 }
 
+void GlSceneRenderer::DrawSky(const Camera& camera, bool behindScene, GlFrameStats& stats) {
+    if (behindScene) {
+        // On the far plane, where the cleared depth is: it passes only where nothing is drawn.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDisable(GL_BLEND);
+    skyProgram_.Use();
+    const glm::vec4 top = camera.skyTopColor();
+    const glm::vec4 horizon = camera.skyHorizonColor();
+    glUniform4f(u_.skyTop, top.r, top.g, top.b, top.a);
+    glUniform4f(u_.skyHorizon, horizon.r, horizon.g, horizon.b, horizon.a);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
 void GlSceneRenderer::CollectVisible(const glm::mat4& view, const glm::mat4& viewProjection) {
-    visible_.clear();
     const Frustum frustum(viewProjection);
     const glm::vec4 depthRow(-view[0][2], -view[1][2], -view[2][2], -view[3][2]);
     const auto count = static_cast<std::uint32_t>(list_.items.size());
     for (std::uint32_t i = 0; i < count; ++i) {
         const DrawItem& item = list_.items[i];
-        if (!item.mesh) continue;
+        // A see-through item with no opacity left (a veil faded out) blends in nothing.
+        if (!item.mesh || (item.transparent && item.color.a <= 0.0f)) continue;
         const Bounds& local = item.mesh->bounds();
         const glm::vec3 centre(item.model * glm::vec4(local.center, 1.0f));
-        if (!frustum.Sees(centre, glm::length(local.extents) * MaxScale(item.model))) continue;
+        const float radius = glm::length(local.extents) * MaxScale(item.model);
+        if (!frustum.Sees(centre, radius)) continue;
         const GlMesh* gpu = meshes_.Get(*item.mesh);
         if (!gpu) continue;
         const GLuint texture = item.material ? textures_.Find(item.material->mainTexture()) : 0;
         const float depth = glm::dot(depthRow, glm::vec4(centre, 1.0f));
-        visible_.push_back({gpu, texture, depth, i});
+        visible_.push_back({gpu, texture, depth, depth + radius, i});
     }
     const auto middle = std::partition(visible_.begin(), visible_.end(), [&](const Visible& v) {
         return !list_.items[v.item].transparent;
     });
     opaqueCount_ = static_cast<std::size_t>(middle - visible_.begin());
-    // Opaque: equal texture and mesh side by side, so they share one call; near first inside.
-    std::sort(visible_.begin(), middle, [](const Visible& a, const Visible& b) {
+    OrderOpaqueFrontToBack();
+    // Blended: farthest first, so nearer panels tint what lies behind them.
+    std::sort(visible_.begin() + static_cast<std::ptrdiff_t>(opaqueCount_), visible_.end(),
+              [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
+}
+
+// Equal texture and mesh side by side, so they share one call, near first inside; then the
+// calls nearest first. A call's key is the far side of its nearest item's bounds, so a large
+// floor that lies under everything comes after what stands on it.
+void GlSceneRenderer::OrderOpaqueFrontToBack() {
+    const auto opaqueEnd = visible_.begin() + static_cast<std::ptrdiff_t>(opaqueCount_);
+    std::sort(visible_.begin(), opaqueEnd, [](const Visible& a, const Visible& b) {
         if (a.texture != b.texture) return a.texture < b.texture;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        return a.depth < b.depth;
+        return a.farDepth < b.farDepth;
     });
-    // Blended: farthest first, so nearer panels tint what lies behind them.
-    std::sort(middle, visible_.end(),
-              [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
+    groups_.clear();
+    for (std::size_t i = 0; i < opaqueCount_;) {
+        std::size_t j = i + 1;
+        while (j < opaqueCount_ && visible_[j].mesh == visible_[i].mesh &&
+               visible_[j].texture == visible_[i].texture) {
+            ++j;
+        }
+        groups_.push_back({i, j, visible_[i].farDepth});
+        i = j;
+    }
+    std::sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) {
+        return a.key != b.key ? a.key < b.key : a.begin < b.begin;
+    });
+    ordered_.clear();
+    for (const Group& g : groups_) {
+        ordered_.insert(ordered_.end(), visible_.begin() + static_cast<std::ptrdiff_t>(g.begin),
+                        visible_.begin() + static_cast<std::ptrdiff_t>(g.end));
+    }
+    std::copy(ordered_.begin(), ordered_.end(), visible_.begin());
 }
 
 void GlSceneRenderer::UploadInstances() {
@@ -283,19 +347,21 @@ void GlSceneRenderer::UploadInstances() {
                  instances_.size() * sizeof(Instance));
 }
 
-void GlSceneRenderer::SetLighting(const Camera& camera, const glm::mat4& viewProjection) {
-    meshProgram_.Use();
-    glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform1i(u_.texture, 0);
-    glUniform3fv(u_.sunDirection, 1, &kSunDirection[0]);
-    glUniform3fv(u_.sunColor, 1, &kSunColor[0]);
-    glUniform3fv(u_.skyAmbient, 1, &kSkyAmbient[0]);
-    glUniform3fv(u_.groundAmbient, 1, &kGroundAmbient[0]);
+void GlSceneRenderer::SetLighting(const MeshProgram& mesh, const Camera& camera,
+                                  const glm::mat4& viewProjection) const {
+    const MeshUniforms& u = mesh.u;
+    mesh.program.Use();
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform1i(u.texture, 0);
+    glUniform3fv(u.sunDirection, 1, &kSunDirection[0]);
+    glUniform3fv(u.sunColor, 1, &kSunColor[0]);
+    glUniform3fv(u.skyAmbient, 1, &kSkyAmbient[0]);
+    glUniform3fv(u.groundAmbient, 1, &kGroundAmbient[0]);
     const glm::vec3 position = camera.transform().position();
     const glm::vec3 forward = camera.transform().forward();
-    glUniform3fv(u_.viewPosition, 1, &position[0]);
-    glUniform3fv(u_.viewForward, 1, &forward[0]);
-    glUniform1f(u_.orthographic, camera.orthographic() ? 1.0f : 0.0f);
+    glUniform3fv(u.viewPosition, 1, &position[0]);
+    glUniform3fv(u.viewForward, 1, &forward[0]);
+    glUniform1f(u.orthographic, camera.orthographic() ? 1.0f : 0.0f);
 }
 
 void GlSceneRenderer::BindInstances(std::size_t first) {
@@ -310,18 +376,25 @@ void GlSceneRenderer::BindInstances(std::size_t first) {
     }
 }
 
-void GlSceneRenderer::DrawRange(std::size_t begin, std::size_t end, GlFrameStats& stats) {
+void GlSceneRenderer::DrawRange(std::size_t begin, std::size_t end, bool blended,
+                                GlFrameStats& stats) {
     glActiveTexture(GL_TEXTURE0);
     GLuint boundTexture = ~0u;
+    const GlProgram* current = nullptr;
     for (std::size_t i = begin; i < end;) {
         const Visible& first = visible_[i];
         std::size_t j = i + 1;
         while (j < end && visible_[j].mesh == first.mesh && visible_[j].texture == first.texture) {
             ++j;
         }
-        if (first.texture != boundTexture) {
-            // Untextured items sample plain white, so the shader has no branch for them.
-            glBindTexture(GL_TEXTURE_2D, first.texture ? first.texture : textures_.White());
+        // Untextured items skip the texture fetch in a program of their own.
+        const GlProgram& program = MeshProgramFor(blended, first.texture != 0).program;
+        if (&program != current) {
+            program.Use();
+            current = &program;
+        }
+        if (first.texture != 0 && first.texture != boundTexture) {
+            glBindTexture(GL_TEXTURE_2D, first.texture);
             boundTexture = first.texture;
         }
         glBindVertexArray(first.mesh->vao);

@@ -196,6 +196,58 @@ TEST_F(GlSceneTest, TransparentPanelTintsWhatLiesBehindIt) {
     EXPECT_EQ(At(mixed, {1.0f, -0.3f, 1.2f}), At(clear, {1.0f, -0.3f, 1.2f}));
 }
 
+TEST_F(GlSceneTest, BlendedBoxTintsOnceWithItsNearFacesOnly) {
+    camera->SetSkyColors({0.1f, 0.2f, 0.9f, 1}, {0.1f, 0.2f, 0.9f, 1});
+    MeshRenderer& solid = MakeBox("Solid", {0, 0, 0}, kOrange, Mesh::Box({2, 2, 2}));
+    MeshRenderer& glass =
+        MakeBox("Glass", {0, 0, 0}, glm::vec4(glm::vec3(kOrange), 0.5f), Mesh::Box({2, 2, 2}));
+    glass.SetEnabled(false);
+    camera->Render();
+    const PixelImage opaque = Snapshot("glass_box_solid");
+    solid.SetEnabled(false);
+    camera->Render();
+    const PixelImage sky = Snapshot("glass_box_sky");
+    glass.SetEnabled(true);
+    camera->Render();
+    const PixelImage blended = Snapshot("glass_box_blended");
+
+    // Half of the lit face over half of the sky: the far faces (bottom, back, sides) would
+    // tint it twice.
+    for (const glm::vec3 point : {glm::vec3(0, 0, -1), glm::vec3(0.5f, 1, 0)}) {
+        const glm::u8vec4 face = At(opaque, point);
+        const glm::u8vec4 behind = At(sky, point);
+        const glm::u8vec4 seen = At(blended, point);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(seen[k], (face[k] + behind[k]) / 2, 4) << point.y << " channel " << k;
+        }
+    }
+}
+
+TEST_F(GlSceneTest, FadedOutPanelCostsNoDrawCall) {
+    MeshRenderer& veil =
+        MakeBox("Veil", {0, 0, 0}, glm::vec4(1, 0.2f, 0.2f, 0.0f), Mesh::Box({4, 4, 0.1f}));
+    backend->ResetStats();
+    camera->Render();
+    EXPECT_EQ(backend->stats().drawCalls, 1) << "the sky only";
+    EXPECT_EQ(backend->sceneRenderer().lastItemCount(), 0);
+    EXPECT_TRUE(IsSky(At(Snapshot("faded_out_panel"), {0, 0, 0})));
+
+    veil.sharedMaterial()->SetColor(glm::vec4(1, 0.2f, 0.2f, 0.01f));
+    backend->ResetStats();
+    camera->Render();
+    EXPECT_EQ(backend->stats().drawCalls, 2) << "a faint one is drawn";
+}
+
+TEST_F(GlSceneTest, WithoutADepthBufferTheSkyStaysBehindTheScene) {
+    target = std::make_shared<RenderTexture>(kWidth, kHeight, 0);
+    camera->SetTargetTexture(target);
+    MakeBox("Box", {0, 0, 0}, kOrange);
+    camera->Render();
+    const PixelImage image = Snapshot("no_depth_buffer");
+    EXPECT_TRUE(IsOrange(At(image, {0, 0.5f, 0})));
+    EXPECT_TRUE(IsSky(image.GetPixel(2, kHeight - 3)));
+}
+
 TEST_F(GlSceneTest, RewrittenVerticesAreDrawnWithoutGrowingGpuMemory) {
     MeshRef mesh = Mesh::Box();
     MakeBox("Jelly", {0, 0, 0}, kOrange, mesh);
