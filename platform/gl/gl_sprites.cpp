@@ -107,62 +107,67 @@ SpriteLook LookUpSprite(std::string_view name) {
     return {SpriteShape::Box, glm::vec4(1.0f), 0.25f, false};
 }
 
+// Every shape is worked out from the same few distances, each with one derivative: a software
+// rasterizer runs every branch of a shader for every pixel, so shapes that share their costly
+// parts (the rounded-box distance, its screen-space width) draw at a fraction of the price.
 const char* SpriteShaderSource() {
     return R"(
 float SpriteBox(vec2 p, vec2 h, float r) {
     vec2 q = abs(p) - h + vec2(r);
     return length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - r;
 }
-// Coverage of the inside (d < 0) of a distance over about one pixel.
-float Coverage(float d) {
-    float w = max(fwidth(d), 1e-4);
+// Coverage of the inside (d < 0) of a distance whose change over a pixel is w.
+float CoverageOver(float d, float w) {
     return clamp(0.5 - d / w, 0.0, 1.0);
 }
-vec4 ButtonColor(vec2 p, vec2 h, float r, vec4 tint) {
+float PixelWidth(float d) {
+    return max(fwidth(d), 1e-4);
+}
+// The raised button's face above its darker lip, with a shine across its upper part; `cover`
+// is the coverage of the whole button.
+vec3 ButtonShade(vec2 p, vec2 h, float r, vec3 tint) {
     float t = clamp(p.y / h.y * 0.5 + 0.5, 0.0, 1.0);
-    vec3 c = tint.rgb * mix(0.86, 1.12, t);
+    vec3 c = tint * mix(0.86, 1.12, t);
     float lip = h.y * 0.14;
     float face = SpriteBox(p - vec2(0.0, lip * 0.5), h - vec2(0.0, lip * 0.5), r);
-    c = mix(c * 0.68, c, Coverage(face));
-    float shine = Coverage(abs(p.y - h.y * 0.72) - h.y * 0.05) * Coverage(face + h.y * 0.08);
-    c = mix(c, vec3(1.0), 0.22 * shine);
-    return vec4(min(c, vec3(1.0)), tint.a * Coverage(SpriteBox(p, h, r)));
+    float faceWidth = PixelWidth(face);
+    c = mix(c * 0.68, c, CoverageOver(face, faceWidth));
+    float band = abs(p.y - h.y * 0.72) - h.y * 0.05;
+    float shine = CoverageOver(band, PixelWidth(p.y)) * CoverageOver(face + h.y * 0.08, faceWidth);
+    return min(mix(c, vec3(1.0), 0.22 * shine), vec3(1.0));
 }
-vec4 DiscColor(vec2 p, vec2 h, vec4 tint) {
-    float radius = min(h.x, h.y);
-    float d = length(p);
-    float face = Coverage(d - radius * 0.84);
-    vec3 c = tint.rgb * mix(0.7, 1.0, face);
-    c *= mix(0.9, 1.1, clamp(p.y / radius * 0.5 + 0.5, 0.0, 1.0));
-    return vec4(min(c, vec3(1.0)), tint.a * Coverage(d - radius));
+// A round badge with a darker rim; `d` is the distance from its edge (radius R).
+vec3 DiscShade(vec2 p, float d, float w, float R, vec3 tint) {
+    vec3 c = tint * mix(0.7, 1.0, CoverageOver(d + R * 0.16, w));
+    c *= mix(0.9, 1.1, clamp(p.y / R * 0.5 + 0.5, 0.0, 1.0));
+    return min(c, vec3(1.0));
 }
-vec4 CoinColor(vec2 p, vec2 h, vec4 tint) {
-    float radius = min(h.x, h.y);
-    float d = length(p);
+// A gold coin: rim, face, an inner ring and a shine; `d` is the distance from its edge.
+vec3 CoinShade(vec2 p, float d, float w, float R, vec3 tint) {
     vec3 rim = vec3(0.85, 0.52, 0.05);
-    vec3 face = mix(vec3(1.0, 0.72, 0.1), vec3(1.0, 0.9, 0.35), clamp(p.y / radius + 0.5, 0.0, 1.0));
-    vec3 c = mix(rim, face, Coverage(d - radius * 0.8));
-    c = mix(c, rim, 0.8 * Coverage(abs(d - radius * 0.6) - radius * 0.035));
-    vec2 s = (p - vec2(-0.3, 0.35) * radius) / vec2(0.22, 0.12) / radius;
-    c = mix(c, vec3(1.0), 0.6 * Coverage(length(s) - 1.0));
-    return vec4(c * tint.rgb, tint.a * Coverage(d - radius));
-}
-vec4 FrameColor(vec2 p, vec2 h, float r, vec4 tint) {
-    float d = SpriteBox(p, h, r);
-    float border = min(h.x, h.y) * 0.14;
-    float ring = 1.0 - Coverage(d + border);
-    return vec4(tint.rgb, tint.a * Coverage(d) * mix(0.3, 1.0, ring));
+    vec3 face = mix(vec3(1.0, 0.72, 0.1), vec3(1.0, 0.9, 0.35), clamp(p.y / R + 0.5, 0.0, 1.0));
+    vec3 c = mix(rim, face, CoverageOver(d + R * 0.2, w));
+    c = mix(c, rim, 0.8 * CoverageOver(abs(d + R * 0.4) - R * 0.035, w));
+    float s = length((p - vec2(-0.3, 0.35) * R) / vec2(0.22, 0.12) / R) - 1.0;
+    c = mix(c, vec3(1.0), 0.6 * CoverageOver(s, PixelWidth(s)));
+    return c * tint;
 }
 vec4 SpriteColor(int shape, vec2 p, vec2 h, float r, float param, vec4 tint) {
-    if (shape == 3) return ButtonColor(p, h, r, tint);
-    if (shape == 4) {
-        float d = SpriteBox(p, max(h - vec2(param), vec2(0.0)), r);
-        return vec4(tint.rgb, tint.a * (1.0 - smoothstep(-param, param, d)));
-    }
-    if (shape == 5) return DiscColor(p, h, tint);
-    if (shape == 6) return CoinColor(p, h, tint);
-    if (shape == 7) return FrameColor(p, h, r, tint);
-    return vec4(tint.rgb, tint.a * Coverage(SpriteBox(p, h, r)));
+    // Discs and coins are circles: a box of their radius with corners of that radius.
+    bool round = shape == 5 || shape == 6;
+    float R = min(h.x, h.y);
+    vec2 box = round ? vec2(R) : shape == 4 ? max(h - vec2(param), vec2(0.0)) : h;
+    float d = SpriteBox(p, box, round ? R : r);
+    float w = PixelWidth(d);
+    float alpha = CoverageOver(d, w);
+    vec3 c = tint.rgb;
+    if (shape == 3) c = ButtonShade(p, h, r, tint.rgb);
+    if (shape == 4) alpha = 1.0 - smoothstep(-param, param, d);
+    if (shape == 5) c = DiscShade(p, d, w, R, tint.rgb);
+    if (shape == 6) c = CoinShade(p, d, w, R, tint.rgb);
+    // Frames: a strong border round a faint middle.
+    if (shape == 7) alpha *= mix(0.3, 1.0, 1.0 - CoverageOver(d + R * 0.14, w));
+    return vec4(c, tint.a * alpha);
 }
 )";
 }

@@ -39,53 +39,66 @@ out vec2 vUv;
 out vec4 vColor;
 flat out vec4 vShape;
 flat out vec4 vExtra;
+flat out vec4 vFill;
+flat out float vFillMode;
+// Radial fills keep the part of the turn up to the fill amount, clockwise: from the top about
+// the bottom-left corner (quarter), from the left about the bottom middle (half), from the top
+// about the centre (full turn). The turn's end is an edge through the turn's centre; the
+// pixel tells its side of that edge with one product instead of an angle.
+void RadialFill(int method, float amount, vec2 h) {
+    vFill = vec4(0.0);
+    vFillMode = 0.0;
+    if (method == 1) {
+        float t = amount * 1.5707963;
+        vFill = vec4(-h, cos(t), -sin(t));
+        vFillMode = 1.0;
+    } else if (method == 2) {
+        float t = amount * 3.1415927;
+        vFill = vec4(0.0, -h.y, sin(t), cos(t));
+        vFillMode = 1.0;
+    } else if (method == 3) {
+        float t = amount * 6.2831853;
+        vFill = vec4(0.0, 0.0, cos(t), -sin(t));
+        vFillMode = t <= 3.1415927 ? 2.0 : 3.0;
+    }
+}
 void main() {
     vUv = aUv;
     vColor = aColor;
     vShape = aShape;
     vExtra = aExtra;
+    RadialFill(int(aExtra.x + 0.5), aExtra.y, aShape.zw);
     gl_Position = uMatrix * vec4(aPosition, 1.0);
 }
 )";
 
+// No discard: what is left out blends in at no opacity, so the depth test of world canvases
+// stays early and the blend leaves the target as it was.
 constexpr const char* kFragmentMain = R"(
 uniform sampler2D uFont;
 in vec2 vUv;
 in vec4 vColor;
 flat in vec4 vShape;
 flat in vec4 vExtra;
+flat in vec4 vFill;
+flat in float vFillMode;
 out vec4 oColor;
-// Radial fills keep the part of the turn up to the fill amount, clockwise.
-bool OutsideRadialFill(vec2 p, vec2 h) {
-    int method = int(vExtra.x + 0.5);
-    if (method == 0) return false;
-    float turn;
-    if (method == 1) {
-        vec2 q = p + h;
-        turn = (1.5707963 - atan(max(q.y, 0.0), max(q.x, 0.0))) / 1.5707963;
-    } else if (method == 2) {
-        vec2 q = p + vec2(0.0, h.y);
-        turn = (3.1415927 - atan(max(q.y, 0.0), q.x)) / 3.1415927;
-    } else {
-        float a = atan(p.x, p.y);
-        turn = (a < 0.0 ? a + 6.2831853 : a) / 6.2831853;
-    }
-    return turn > vExtra.y;
+bool InsideRadialFill(vec2 p) {
+    float side = dot(p - vFill.xy, vFill.zw);
+    bool right = p.x >= 0.0;
+    if (vFillMode > 2.5) return right || side <= 0.0;
+    if (vFillMode > 1.5) return right && side <= 0.0;
+    return vFillMode < 0.5 || side <= 0.0;
 }
 void main() {
     int shape = int(vShape.x + 0.5);
-    vec4 c;
-    if (shape <= 1) {
-        float d = texture(uFont, vUv).r;
-        float w = max(fwidth(d) * 0.7, 1e-3);
-        float edge = shape == 0 ? 0.5 : vExtra.w;
-        c = vec4(vColor.rgb, vColor.a * smoothstep(edge - w, edge + w, d));
-    } else {
-        if (OutsideRadialFill(vUv, vShape.zw)) discard;
-        c = SpriteColor(shape, vUv, vShape.zw, vShape.y, vExtra.z, vColor);
-    }
-    if (c.a <= 0.0) discard;
-    oColor = c;
+    float field = texture(uFont, vUv).r;
+    float w = max(fwidth(field) * 0.7, 1e-3);
+    float edge = shape == 0 ? 0.5 : vExtra.w;
+    vec4 text = vec4(vColor.rgb, vColor.a * smoothstep(edge - w, edge + w, field));
+    vec4 sprite = SpriteColor(shape, vUv, vShape.zw, vShape.y, vExtra.z, vColor);
+    sprite.a = InsideRadialFill(vUv) ? sprite.a : 0.0;
+    oColor = shape <= 1 ? text : sprite;
 }
 )";
 

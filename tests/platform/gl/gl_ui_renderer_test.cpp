@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -303,6 +304,91 @@ TEST_F(UiRendererTest, FilledImagesShowTheirFraction) {
     EXPECT_EQ(FindInk(image, {352, 400, 98, 98}, isRed).count, 0);
     dial.SetFillAmount(0.0f);
     EXPECT_EQ(FindInk(DrawScreen(), {250, 400, 200, 200}, isRed).count, 0);
+}
+
+// Which part of a radially filled box (half size h, point p from its centre) shows: the turn,
+// clockwise, up to the fill amount; the quarter turns about the bottom-left corner from the top,
+// the half about the bottom middle from the left, the full turn about the centre from the top.
+// Also the directions of the turn's start and end, for points near them.
+struct Turn {
+    float turn;
+    glm::vec2 origin;
+    glm::vec2 start;
+    glm::vec2 end;
+};
+Turn RadialTurn(platform::FillMethod method, float amount, glm::vec2 p, glm::vec2 h) {
+    constexpr float kPi = 3.14159265f;
+    if (method == platform::FillMethod::Radial90) {
+        const glm::vec2 q = glm::max(p + h, glm::vec2(0.0f));
+        const float t = amount * kPi * 0.5f;
+        return {(kPi * 0.5f - std::atan2(q.y, q.x)) / (kPi * 0.5f),
+                -h,
+                {0, 1},
+                {std::sin(t), std::cos(t)}};
+    }
+    if (method == platform::FillMethod::Radial180) {
+        const glm::vec2 q = p + glm::vec2(0.0f, h.y);
+        const float t = amount * kPi;
+        return {(kPi - std::atan2(std::max(q.y, 0.0f), q.x)) / kPi,
+                {0.0f, -h.y},
+                {-1, 0},
+                {-std::cos(t), std::sin(t)}};
+    }
+    const float a = std::atan2(p.x, p.y);
+    const float t = amount * 2.0f * kPi;
+    return {
+        (a < 0.0f ? a + 2.0f * kPi : a) / (2.0f * kPi), {0, 0}, {0, 1}, {std::sin(t), std::cos(t)}};
+}
+
+// Distance from a point to a ray from the origin along a unit direction.
+float RayDistance(glm::vec2 p, glm::vec2 direction) {
+    const float along = glm::dot(p, direction);
+    return along > 0.0f ? std::abs(p.x * direction.y - p.y * direction.x) : glm::length(p);
+}
+
+TEST_F(UiRendererTest, RadialFillsShowTheTurnUpToTheirAmount) {
+    using platform::FillMethod;
+    struct Case {
+        FillMethod method;
+        float amount;
+    };
+    const Case cases[] = {{FillMethod::Radial90, 0.3f},  {FillMethod::Radial90, 0.8f},
+                          {FillMethod::Radial180, 0.3f}, {FillMethod::Radial180, 0.75f},
+                          {FillMethod::Radial360, 0.1f}, {FillMethod::Radial360, 0.4f},
+                          {FillMethod::Radial360, 0.6f}, {FillMethod::Radial360, 0.9f}};
+    SceneObject& canvas = MakeCanvas("Canvas");
+    const glm::vec4 red(0.9f, 0.1f, 0.1f, 1.0f);
+    // Boxes of 100x100 pixels in two rows of four.
+    const auto centre = [](int i) { return glm::vec2(70 + 135 * (i % 4), 300 + 300 * (i / 4)); };
+    for (int i = 0; i < 8; ++i) {
+        auto& dial = ImageAt(canvas, centre(i) * 2.0f, {200, 200}, red);
+        dial.SetType(platform::ImageType::Filled);
+        dial.SetFillMethod(cases[i].method);
+        dial.SetFillAmount(cases[i].amount);
+    }
+    const PixelImage image = DrawScreen();
+    SavePng(image, "ui_radial_fills.png");
+    const glm::vec2 h(50.0f);
+    for (int i = 0; i < 8; ++i) {
+        int wrong = 0;
+        int checked = 0;
+        for (int y = -48; y < 48; ++y) {
+            for (int x = -48; x < 48; ++x) {
+                const glm::vec2 p(x + 0.5f, y + 0.5f);
+                const Turn turn = RadialTurn(cases[i].method, cases[i].amount, p, h);
+                const glm::vec2 q = p - turn.origin;
+                // Pixels on the turn's edges are partly covered either way.
+                if (RayDistance(q, turn.start) < 2.0f || RayDistance(q, turn.end) < 2.0f) continue;
+                const glm::ivec2 at = glm::ivec2(centre(i) + p);
+                const bool shown = Near(image.GetPixel(at.x, at.y), red, 40);
+                wrong += shown != (turn.turn <= cases[i].amount);
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 8000) << i;
+        EXPECT_EQ(wrong, 0) << "method " << static_cast<int>(cases[i].method) << " amount "
+                            << cases[i].amount;
+    }
 }
 
 TEST_F(UiRendererTest, SliderFillsItsTrackByValue) {
