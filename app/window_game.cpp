@@ -28,6 +28,9 @@ constexpr float kLingerSeconds = 1.5f;
 // Frames per second while the window is in the background and the game is paused: enough to
 // redraw and to notice the user coming back, little enough to leave the machine alone.
 constexpr int kBackgroundFrameRate = 20;
+// A frame rate so high that an unpaced loop never waits, while the pacer still measures the
+// real seconds between frames.
+constexpr int kUnpacedFrameRate = 1000000;
 
 platform::window::WindowOptions WindowOptionsFor(const RunnerOptions& options) {
     platform::window::WindowOptions w;
@@ -87,8 +90,10 @@ WindowGame::~WindowGame() = default;
 
 bool WindowGame::RunFrame() {
     if (quit_) return false;
-    const double real =
-        pacer_.Wait(engine_->time().paused() ? kBackgroundFrameRate : engine_->targetFrameRate());
+    const int rate = !paced_                    ? kUnpacedFrameRate
+                     : engine_->time().paused() ? kBackgroundFrameRate
+                                                : engine_->targetFrameRate();
+    const double real = pacer_.Wait(rate);
     const platform::window::WindowEvents events = input_.Poll();
     if (events.resized) backend_->SetScreenSize(input_.drawableSize());
     if (events.quit) {

@@ -60,6 +60,8 @@ public:
     int levelsEnded() const { return levelsEnded_; }
     /// True once the game has quit.
     bool quit() const { return quit_; }
+    /// Lets the loop run flat out (benchmarks): frames no longer wait until they fall due.
+    void SetPaced(bool paced) { paced_ = paced; }
 
 private:
     WindowGame(std::shared_ptr<const content::GameContent> content, const RunnerOptions& options,
@@ -91,6 +93,7 @@ private:
     bool levelEnded_ = false;
     int levelsEnded_ = 0;
     bool quit_ = false;
+    bool paced_ = true;
 };
 
 /// Plays in a window until it closes; gives 0 after a normal run, 2 when there is no display

@@ -1,0 +1,257 @@
+// The window front-end's frame cost: the heaviest shipped level (level 8, the most objects and
+// renderers) played by the greedy bot in a 540x960 window with a fixed frame time of 1/60 s and
+// no frame pacing, so each loop turn (events, the engine frame with its camera renders, the
+// screen canvases and the buffer swap) is timed on its own. Next to it, the same level played
+// headless without drawing, so the drawing's share of a frame shows. Needs a display: run it
+// under Xvfb (`xvfb-run -a ./build/bench/window_bench`); without one the window benchmark is
+// skipped with a message.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/game_setup.h"
+#include "app/level_bot.h"
+#include "app/window_game.h"
+#include "content/content_loader.h"
+#include "platform/gl/gl_api.h"
+#include "platform/gl/gl_render_backend.h"
+#include "platform/render/render_pipeline.h"
+#include "run/game_manager.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kHeaviestLevel = 8;
+constexpr float kFrameTime = 1.0f / 60.0f;
+// Game seconds a level goes on after it is finished (the win canvas), as the window plays it.
+constexpr float kSettleSeconds = 4.0f;
+
+// CPU seconds of the whole process: the rasterizer threads of a software OpenGL included.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The value below which `fraction` of the samples lie (nearest rank).
+double Percentile(std::vector<double> samples, double fraction) {
+    if (samples.empty()) return 0.0;
+    const auto rank = static_cast<std::size_t>(fraction * static_cast<double>(samples.size() - 1));
+    std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(rank),
+                     samples.end());
+    return samples[rank];
+}
+
+void ReportFrameTimes(benchmark::State& state, const std::vector<double>& frames) {
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["frame_ms_median"] = Percentile(frames, 0.5);
+    state.counters["frame_ms_p99"] = Percentile(frames, 0.99);
+    state.counters["frame_ms_max"] = Percentile(frames, 1.0);
+}
+
+std::shared_ptr<const content::GameContent> LoadShippedContent(benchmark::State& state) {
+    content::ContentErrors errors;
+    auto loaded = content::LoadContent(content::DefaultContentFolder(), errors);
+    if (!loaded) {
+        state.SkipWithError(errors.Joined().c_str());
+        return nullptr;
+    }
+    return std::make_shared<const content::GameContent>(std::move(*loaded));
+}
+
+app::RunnerOptions LevelOptions(int level) {
+    app::RunnerOptions options;
+    options.level = level;
+    options.levels = 1;
+    options.noSave = true;
+    options.seed = 7;
+    options.bot = app::BotStyle::Greedy;
+    options.frameTime = kFrameTime;
+    options.window.bot = true;
+    options.window.levels = 1;
+    options.window.fixedFrameTime = true;
+    options.window.size = {540, 960};
+    return options;
+}
+
+// What the GPU did over a played level.
+struct GpuFigures {
+    std::vector<double> frameMs;
+    double cpuSeconds = 0.0;
+    double drawCalls = 0.0;
+    int drawCallsMax = 0;
+    std::size_t meshBytes = 0;
+    std::size_t textureBytes = 0;
+    std::size_t renderersMax = 0;
+    std::vector<double> sceneMs;
+    std::vector<double> uiMs;
+};
+
+// Milliseconds `draw` takes until the GPU has finished it, the best of a few tries.
+template <class Draw>
+double FinishedMilliseconds(Draw draw) {
+    double best = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        glFinish();
+        const Clock::time_point start = Clock::now();
+        draw();
+        glFinish();
+        best = std::min(best, MillisecondsSince(start));
+    }
+    return best;
+}
+
+// Every so many frames the cameras' pictures and the screen canvases are drawn again on their
+// own, so the shares of the 3D scene and of the UI in a frame show.
+constexpr int kShareEvery = 100;
+
+void SampleShares(app::WindowGame& game, GpuFigures& figures) {
+    platform::RenderPipeline& pipeline = platform::RenderPipeline::Of(game.engine());
+    figures.sceneMs.push_back(FinishedMilliseconds([&] { pipeline.RenderAll(); }));
+    figures.uiMs.push_back(FinishedMilliseconds([&] { game.backend().DrawScreenOverlay(); }));
+}
+
+void PlayInWindow(app::WindowGame& game, GpuFigures& figures) {
+    platform::gl::GlRenderBackend& backend = game.backend();
+    auto& renderers = platform::RenderPipeline::Of(game.engine()).renderers();
+    figures.frameMs.reserve(4096);
+    bool running = true;
+    const double cpuStart = ProcessCpuSeconds();
+    double sampleCpu = 0.0;
+    while (running) {
+        backend.ResetStats();
+        const Clock::time_point start = Clock::now();
+        running = game.RunFrame();
+        figures.frameMs.push_back(MillisecondsSince(start));
+        const platform::gl::GlFrameStats stats = backend.stats();
+        figures.drawCalls += stats.drawCalls;
+        figures.drawCallsMax = std::max(figures.drawCallsMax, stats.drawCalls);
+        figures.meshBytes = std::max(figures.meshBytes, stats.meshBytes);
+        figures.textureBytes = std::max(figures.textureBytes, stats.textureBytes);
+        figures.renderersMax = std::max(figures.renderersMax, renderers.items().size());
+        if (running && figures.frameMs.size() % kShareEvery == kShareEvery / 2) {
+            const double cpu = ProcessCpuSeconds();
+            SampleShares(game, figures);
+            sampleCpu += ProcessCpuSeconds() - cpu;
+        }
+    }
+    figures.cpuSeconds = ProcessCpuSeconds() - cpuStart - sampleCpu;
+}
+
+void ReportFigures(benchmark::State& state, const GpuFigures& figures) {
+    ReportFrameTimes(state, figures.frameMs);
+    const double frames = static_cast<double>(std::max<std::size_t>(figures.frameMs.size(), 1));
+    state.counters["cpu_ms_per_frame"] = figures.cpuSeconds * 1000.0 / frames;
+    state.counters["draw_calls"] = figures.drawCalls / frames;
+    state.counters["draw_calls_max"] = figures.drawCallsMax;
+    state.counters["mesh_KiB"] = static_cast<double>(figures.meshBytes) / 1024.0;
+    state.counters["texture_KiB"] = static_cast<double>(figures.textureBytes) / 1024.0;
+    state.counters["renderers_max"] = static_cast<double>(figures.renderersMax);
+    state.counters["scene_ms_median"] = Percentile(figures.sceneMs, 0.5);
+    state.counters["scene_ms_max"] = Percentile(figures.sceneMs, 1.0);
+    state.counters["ui_ms_median"] = Percentile(figures.uiMs, 0.5);
+    state.counters["ui_ms_max"] = Percentile(figures.uiMs, 1.0);
+}
+
+// The level in the window. The first frame counts from before the content is read, as a
+// player's start does; vsync is off so the swap never waits for a display. The start screen
+// (the upgrade buttons over the track) has its own shares.
+void BM_WindowLevel(benchmark::State& state) {
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        const auto content = LoadShippedContent(state);
+        if (!content) return;
+        std::ostringstream lines;
+        platform::window::OpenError error = platform::window::OpenError::None;
+        std::string message;
+        auto game = app::WindowGame::Open(content, LevelOptions(static_cast<int>(state.range(0))),
+                                          lines, error, message);
+        if (!game) {
+            state.SkipWithError(message.c_str());
+            return;
+        }
+        game->window().SetVsync(false);
+        game->SetPaced(false);
+        game->RunFrame();
+        state.counters["first_frame_ms"] = MillisecondsSince(start);
+        GpuFigures startScreen;
+        SampleShares(*game, startScreen);
+        state.counters["start_scene_ms"] = startScreen.sceneMs.front();
+        state.counters["start_ui_ms"] = startScreen.uiMs.front();
+
+        GpuFigures figures;
+        PlayInWindow(*game, figures);
+        ReportFigures(state, figures);
+        state.counters["msaa"] = game->window().msaaSamples();
+        state.counters["won"] = lines.str().find("\"won\":true") != std::string::npos;
+    }
+}
+
+// The same level headless: the bot and the engine frame without drawing, timed per frame.
+void BM_HeadlessLevel(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto content = LoadShippedContent(state);
+        if (!content) return;
+        const app::RunnerOptions options = LevelOptions(static_cast<int>(state.range(0)));
+        const auto scenes =
+            std::make_shared<content::LevelSceneContent>(content::PrepareLevelScenes(content));
+        auto engine = app::MakeGameEngine(options, scenes);
+        app::LoadFirstScene(*engine, *scenes);
+        app::LevelBot bot(options.bot, options.seed);
+        bot.BeginScene(false);
+        auto& renderers = platform::RenderPipeline::Of(*engine).renderers();
+        std::size_t renderersMax = 0;
+        std::vector<double> frames;
+        frames.reserve(4096);
+        float settle = 0.0f;
+        while (settle < kSettleSeconds && frames.size() < 60 * 600) {
+            const Clock::time_point start = Clock::now();
+            bot.BeforeFrame(*engine);
+            engine->Tick(kFrameTime);
+            frames.push_back(MillisecondsSince(start));
+            renderersMax = std::max(renderersMax, renderers.items().size());
+            const GameManager* game = GameManager::Instance();
+            if (game && game->isGameFinished) settle += kFrameTime;
+        }
+        ReportFrameTimes(state, frames);
+        state.counters["renderers_max"] = static_cast<double>(renderersMax);
+    }
+}
+
+}  // namespace
+
+// The window benchmark is registered only when a window can be shown; the headless reference
+// runs either way.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::string why;
+    if (platform::window::SdlWindow::HasDisplay(why)) {
+        benchmark::RegisterBenchmark("BM_WindowLevel", BM_WindowLevel)
+            ->Arg(kHeaviestLevel)
+            ->Unit(benchmark::kSecond)
+            ->Iterations(1);
+    } else {
+        std::fprintf(stderr,
+                     "window_bench: skipping the window benchmark, %s (run it under "
+                     "xvfb-run -a)\n",
+                     why.c_str());
+    }
+    benchmark::RegisterBenchmark("BM_HeadlessLevel", BM_HeadlessLevel)
+        ->Arg(kHeaviestLevel)
+        ->Unit(benchmark::kSecond)
+        ->Iterations(1);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
