@@ -22,11 +22,8 @@
 #include "platform/storage/preference_store.h"
 #include "run/game_manager.h"
 #include "run/player_movement_controller.h"
+#include "support/picture.h"
 #include "support/shipped_content.h"
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
 
 namespace {
 
@@ -165,58 +162,19 @@ TEST(WindowGame, AResizedWindowResizesTheGameScreenAndTheDrawing) {
     EXPECT_EQ(screen.height(), 640);
 }
 
-// A decoded screenshot, top row first, with the region tests a viewer would make at a glance.
-// Regions are fractions of the picture: x from the left, y from the top.
-class Picture {
-public:
-    explicit Picture(const fs::path& file) {
-        int channels = 0;
-        unsigned char* data = stbi_load(file.c_str(), &width, &height, &channels, 4);
-        if (data) pixels.assign(data, data + 4 * width * height);
-        stbi_image_free(data);
-    }
-    struct Rgb {
-        int r, g, b;
-    };
-    Rgb At(int x, int y) const {
-        const std::size_t i = 4 * (static_cast<std::size_t>(y) * width + x);
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
-    }
-    // Distinct colours over a sparse sample (capped): a cleared screen has one.
-    int Colours() const {
-        std::vector<std::uint32_t> seen;
-        for (std::size_t i = 0; i + 3 < pixels.size() && seen.size() < 64; i += 4 * 97) {
-            std::uint32_t c;
-            std::memcpy(&c, pixels.data() + i, 4);
-            if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
-        }
-        return static_cast<int>(seen.size());
-    }
-    // Pixels of a region for which `match` holds.
-    template <class Match>
-    int Count(float x0, float y0, float x1, float y1, Match match) const {
-        int n = 0;
-        for (int y = int(y0 * height); y < int(y1 * height); ++y) {
-            for (int x = int(x0 * width); x < int(x1 * width); ++x) n += match(At(x, y)) ? 1 : 0;
-        }
-        return n;
-    }
-    // Neighbouring pixels of a region whose brightness differs by more than half the range:
-    // the light fill against the dark outline of a text.
-    int SharpEdges(float x0, float y0, float x1, float y1) const {
-        auto light = [](Rgb c) { return (c.r * 3 + c.g * 6 + c.b) / 10; };
-        int n = 0;
-        for (int y = int(y0 * height); y < int(y1 * height); ++y) {
-            for (int x = int(x0 * width); x + 1 < int(x1 * width); ++x) {
-                n += std::abs(light(At(x, y)) - light(At(x + 1, y))) > 128 ? 1 : 0;
-            }
-        }
-        return n;
-    }
+using testsupport::Picture;
 
-    int width = 0, height = 0;
-    std::vector<unsigned char> pixels;
-};
+// Pixels of a region given as fractions of the picture for which `match` holds.
+template <class Match>
+int CountIn(const Picture& p, float x0, float y0, float x1, float y1, Match match) {
+    const auto [min, max] = p.Region(x0, y0, x1, y1);
+    return p.Count(min, max, match);
+}
+// Sharp text edges in a region given as fractions of the picture.
+int EdgesIn(const Picture& p, float x0, float y0, float x1, float y1) {
+    const auto [min, max] = p.Region(x0, y0, x1, y1);
+    return p.SharpEdges(min, max);
+}
 
 // The first stickman of a fresh save is a knife thrower, drawn light blue; the sky is drawn
 // only above the track, so in the lower middle this colour is the crowd.
@@ -259,15 +217,15 @@ TEST(WindowGame, TheBotPlaysALevelVisiblyWithScreenshotsAndTheStoreIsSaved) {
         EXPECT_GT(picture.Colours(), 3) << "a picture, not a cleared screen";
         // The money counter, top right, reads on every screen; the level text, top centre,
         // on every screen but the win canvas, which takes its place.
-        EXPECT_GT(picture.SharpEdges(0.70f, 0.01f, 0.98f, 0.08f), 20) << "money counter";
+        EXPECT_GT(EdgesIn(picture, 0.70f, 0.01f, 0.98f, 0.08f), 20) << "money counter";
         if (std::string(moment) != "win") {
-            EXPECT_GT(picture.SharpEdges(0.30f, 0.01f, 0.70f, 0.09f), 20) << "level text";
+            EXPECT_GT(EdgesIn(picture, 0.30f, 0.01f, 0.70f, 0.09f), 20) << "level text";
         }
         if (std::string(moment) != "win") {
-            EXPECT_GT(picture.Count(0.35f, 0.50f, 0.65f, 0.85f, CrowdBlue), 150) << "crowd";
+            EXPECT_GT(CountIn(picture, 0.35f, 0.50f, 0.65f, 0.85f, CrowdBlue), 150) << "crowd";
         }
         if (std::string(moment) == "running") {
-            EXPECT_GT(picture.Count(0.30f, 0.08f, 0.70f, 0.50f, DoorGreen), 150) << "door";
+            EXPECT_GT(CountIn(picture, 0.30f, 0.08f, 0.70f, 0.50f, DoorGreen), 150) << "door";
         }
     }
 }
