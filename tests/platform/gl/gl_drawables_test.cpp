@@ -37,6 +37,7 @@
 #include "stage/collect_tube_controller.h"
 #include "stage/creator_tube_controller.h"
 #include "stage/fire_head_controller.h"
+#include "support/artifacts.h"
 #include "support/gl_test_context.h"
 
 namespace platform::gl {
@@ -145,14 +146,7 @@ protected:
         camera->Render();
         PixelImage image(target->width(), target->height());
         image.ReadPixels(*target, {0, 0, target->width(), target->height()});
-        const char* dir = std::getenv("RUNNER_TEST_BIN_DIR");
-        const std::filesystem::path folder =
-            std::filesystem::path(dir && *dir ? dir : ".") / "artifacts";
-        std::filesystem::create_directories(folder);
-        const std::vector<std::uint8_t> png = image.EncodeToPNG();
-        std::ofstream(folder / (name + ".png"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()),
-                   static_cast<std::streamsize>(png.size()));
+        testsupport::SaveArtifact(image, name);
         return image;
     }
 

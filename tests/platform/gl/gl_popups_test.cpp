@@ -35,6 +35,7 @@
 #include "platform/ui/text.h"
 #include "run/game_manager.h"
 #include "run/player_controller.h"
+#include "support/artifacts.h"
 #include "support/gl_test_context.h"
 
 namespace platform::gl {
@@ -45,13 +46,7 @@ constexpr int kHeight = 960;
 const glm::vec4 kTrack(0.55f, 0.6f, 0.68f, 1.0f);
 
 void Save(const PixelImage& image, const std::string& name) {
-    const char* dir = std::getenv("RUNNER_TEST_BIN_DIR");
-    const std::filesystem::path folder =
-        std::filesystem::path(dir && *dir ? dir : ".") / "artifacts";
-    std::filesystem::create_directories(folder);
-    const std::vector<std::uint8_t> png = image.EncodeToPNG();
-    std::ofstream(folder / (name + ".png"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    testsupport::SaveArtifact(image, name);
 }
 
 PixelImage Read(const RenderTexture& target) {

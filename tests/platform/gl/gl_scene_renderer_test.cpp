@@ -27,6 +27,7 @@
 #include "platform/render/pixel_image.h"
 #include "platform/render/render_pipeline.h"
 #include "platform/render/render_texture.h"
+#include "support/artifacts.h"
 #include "support/gl_test_context.h"
 
 namespace platform::gl {
@@ -105,14 +106,7 @@ protected:
     }
 
     static void Save(const PixelImage& image, const std::string& name) {
-        const char* dir = std::getenv("RUNNER_TEST_BIN_DIR");
-        const std::filesystem::path folder =
-            std::filesystem::path(dir && *dir ? dir : ".") / "artifacts";
-        std::filesystem::create_directories(folder);
-        const std::vector<std::uint8_t> png = image.EncodeToPNG();
-        std::ofstream(folder / (name + ".png"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()),
-                   static_cast<std::streamsize>(png.size()));
+        testsupport::SaveArtifact(image, name);
     }
 
     // The pixel where a world point lands in the main camera's picture.

@@ -34,6 +34,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "support/artifacts.h"
 #include "support/gl_test_context.h"
 
 namespace {
@@ -86,12 +87,7 @@ private:
 };
 
 void SavePng(const PixelImage& image, const std::string& name) {
-    const char* dir = std::getenv("RUNNER_TEST_BIN_DIR");
-    const std::filesystem::path folder = std::filesystem::path(dir ? dir : ".") / "artifacts";
-    std::filesystem::create_directories(folder);
-    const std::vector<std::uint8_t> png = image.EncodeToPNG();
-    std::ofstream(folder / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    testsupport::SaveArtifact(image, name);
 }
 
 int Brightness(glm::u8vec4 p) {
