@@ -13,6 +13,9 @@
 #include "platform/gl/gl_render_backend.h"
 #include "platform/render/render_pipeline.h"
 #include "platform/storage/preference_store.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "run/game_manager.h"
 
 namespace app {
@@ -71,6 +74,7 @@ WindowGame::WindowGame(std::shared_ptr<const content::GameContent> content,
           content::PrepareLevelScenes(std::move(content)))),
       window_(std::move(window)),
       engine_(MakeGameEngine(options_, scenes_)),
+      startupMessages_(engine_->log().Messages().size()),
       input_(*engine_),
       moments_(WantedMoments(options)) {
     auto backend = std::make_unique<platform::gl::GlRenderBackend>();
@@ -101,6 +105,7 @@ bool WindowGame::RunFrame() {
         return false;
     }
     if (engine_->sceneLoads() != sceneLoads_) OnSceneLoaded();
+    UpdateNotice();
     DriveBot();
     const float seconds =
         options_.window.fixedFrameTime ? options_.frameTime : static_cast<float>(real);
@@ -194,6 +199,50 @@ bool WindowGame::BoundReached() const {
            (LastLevelOver() && settle_ >= kSettleSeconds + kLingerSeconds);
 }
 
+std::vector<std::string> WindowGame::startupProblems() const {
+    std::vector<std::string> out;
+    const std::vector<platform::LogMessage> messages = engine_->log().Messages();
+    for (std::size_t i = 0; i < startupMessages_ && i < messages.size(); ++i) {
+        if (messages[i].level != platform::LogLevel::Info) out.push_back(messages[i].text);
+    }
+    return out;
+}
+
+void WindowGame::ShowNotice(std::string text, double seconds) {
+    notice_ = std::move(text);
+    noticeSeconds_ = seconds;
+}
+
+// The notice goes on top of the first scene once it is built, and away after its time; a
+// later scene does not show it again.
+void WindowGame::UpdateNotice() {
+    platform::Scene& scene = engine_->scene();
+    if (!notice_.empty() && engine_->activeSceneIndex() >= 0) {
+        platform::SceneObject& root = scene.CreateObject("StartupNotice");
+        auto& canvas = root.AddComponent<platform::Canvas>();
+        canvas.SetSortingOrder(1000);
+        auto& rect = root.AddComponent<platform::RectTransform>();
+        rect.SetAnchorMin({0.0f, 0.0f});
+        rect.SetAnchorMax({1.0f, 1.0f});
+        rect.SetSizeDelta({0.0f, 0.0f});
+        platform::SceneObject& line = scene.CreateObject("Text", &root.transform());
+        auto& lineRect = line.AddComponent<platform::RectTransform>();
+        lineRect.SetAnchors({0.5f, 0.5f});
+        lineRect.SetSizeDelta({1000.0f, 200.0f});
+        auto& text = line.AddComponent<platform::Text>();
+        text.SetText(notice_);
+        text.SetFontSize(40.0f);
+        text.SetColor({1.0f, 0.9f, 0.4f, 1.0f});
+        notice_.clear();
+        noticeObject_ = &root;
+        noticeEnds_ = engine_->time().realtimeAsDouble() + noticeSeconds_;
+    }
+    if (noticeObject_ && engine_->time().realtimeAsDouble() >= noticeEnds_) {
+        scene.Destroy(*noticeObject_);
+        noticeObject_.Reset();
+    }
+}
+
 int RunWindowGame(std::shared_ptr<const content::GameContent> content, const RunnerOptions& options,
                   std::ostream& out, std::ostream& err) {
     platform::window::OpenError error = platform::window::OpenError::None;
@@ -205,6 +254,15 @@ int RunWindowGame(std::shared_ptr<const content::GameContent> content, const Run
             err << "runner: cannot open a window (" << message
                 << "); use --headless to play without one\n";
             return error == platform::window::OpenError::NoDisplay ? 2 : 3;
+        }
+        // A store set aside, a folder that cannot be made, values that could not be read: said
+        // on standard error, and once on screen, where a player sees it.
+        const std::vector<std::string> problems = game->startupProblems();
+        for (const std::string& problem : problems) err << "runner: " << problem << "\n";
+        if (!problems.empty()) {
+            game->ShowNotice(
+                "Saved progress could not be read in full.\nThe game goes on; see the terminal.",
+                kNoticeSeconds);
         }
         game->Run();
     } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/level_bot.h"
 #include "app/runner_options.h"
@@ -19,6 +20,9 @@ class GlRenderBackend;
 }
 
 namespace app {
+
+/// Seconds a start-up notice stays on screen.
+inline constexpr double kNoticeSeconds = 6.0;
 
 /// The game in a window: the same engine and level scenes as the headless game, drawn by the
 /// GPU backend and played with a mouse or a finger (or, with --bot, by the bot for all to see).
@@ -58,6 +62,13 @@ public:
     long long frames() const { return frames_; }
     /// Levels that ended (won or lost) so far.
     int levelsEnded() const { return levelsEnded_; }
+    /// Warnings and errors the engine logged while it started (the store's), before any scene.
+    std::vector<std::string> startupProblems() const;
+    /// Shows a message over the game for `seconds` of real time, from the first built scene on.
+    void ShowNotice(std::string text, double seconds);
+    /// The notice object while it shows (tests).
+    platform::SceneObject* notice() const { return noticeObject_.Get(); }
+
     /// True once the game has quit.
     bool quit() const { return quit_; }
     /// Lets the loop run flat out (benchmarks): frames no longer wait until they fall due.
@@ -72,6 +83,7 @@ private:
     void TakeScreenshots();
     bool LastLevelOver() const;
     bool BoundReached() const;
+    void UpdateNotice();
 
     RunnerOptions options_;
     std::ostream* out_;
@@ -79,6 +91,7 @@ private:
     // Declared first so it goes last: the engine frees GPU objects in the window's context.
     std::unique_ptr<platform::window::SdlWindow> window_;
     std::unique_ptr<platform::Engine> engine_;
+    std::size_t startupMessages_ = 0;  // log messages written before the first scene
     platform::gl::GlRenderBackend* backend_ = nullptr;  // owned by the engine's render pipeline
     platform::window::SdlInput input_;
     platform::window::FramePacer pacer_;
@@ -94,6 +107,10 @@ private:
     int levelsEnded_ = 0;
     bool quit_ = false;
     bool paced_ = true;
+    std::string notice_;
+    double noticeSeconds_ = 0.0;
+    double noticeEnds_ = 0.0;
+    platform::Handle<platform::SceneObject> noticeObject_;
 };
 
 /// Plays in a window until it closes; gives 0 after a normal run, 2 when there is no display

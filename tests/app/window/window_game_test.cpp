@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "app/runner_cli.h"
@@ -228,6 +229,22 @@ TEST(WindowGame, TheBotPlaysALevelVisiblyWithScreenshotsAndTheStoreIsSaved) {
             EXPECT_GT(CountIn(picture, 0.30f, 0.08f, 0.70f, 0.50f, DoorGreen), 150) << "door";
         }
     }
+}
+
+// A saved file that cannot be read is set aside: the player is told once, on screen.
+TEST(WindowGame, AStoreThatCannotBeReadIsAnnouncedOnScreen) {
+    const fs::path data = Artifacts("window_bad_store");
+    std::ofstream(data / "preferences.db") << "not a database";
+    app::RunnerOptions options = WindowOptions();
+    options.dataDir = data.string();
+    std::ostringstream out;
+    OPEN_OR_SKIP(game, options, out);
+    ASSERT_EQ(game->startupProblems().size(), 1u);
+    EXPECT_NE(game->startupProblems()[0].find("could not be read"), std::string::npos);
+    game->ShowNotice("Saved progress could not be read in full.", 6.0);
+    RunFrames(*game, 2);
+    ASSERT_NE(game->notice(), nullptr);
+    EXPECT_TRUE(game->notice()->activeInHierarchy());
 }
 
 TEST(WindowGame, EscapeQuitsOnceThroughTheQuitStepAndSaves) {
