@@ -1,10 +1,12 @@
 // The window front-end's frame cost: the heaviest shipped level (level 8, the most objects and
 // renderers) played by the greedy bot in a 540x960 window with a fixed frame time of 1/60 s and
 // no frame pacing, so each loop turn (events, the engine frame with its camera renders, the
-// screen canvases and the buffer swap) is timed on its own. Next to it, the same level played
-// headless without drawing, so the drawing's share of a frame shows. Needs a display: run it
-// under Xvfb (`xvfb-run -a ./build/bench/window_bench`); without one the window benchmark is
-// skipped with a message.
+// screen canvases and the buffer swap) is timed on its own. Every hundred frames the scene and
+// the screen canvases are drawn again on their own, timed on the wall clock and in CPU time of
+// the whole process (a software rasterizer's threads included, so other load on the machine
+// barely shows in it). Next to it, the same level played headless without drawing, so the
+// drawing's share of a frame shows. Needs a display: run it under Xvfb (`xvfb-run -a
+// ./build/bench/window_bench`); without one the window benchmark is skipped with a message.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -85,6 +87,13 @@ app::RunnerOptions LevelOptions(int level) {
     return options;
 }
 
+// Milliseconds of drawing, on the wall clock and on the CPU (every thread of the process, a
+// software rasterizer's included: the work done, whatever else the machine runs).
+struct DrawTimes {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+};
+
 // What the GPU did over a played level.
 struct GpuFigures {
     std::vector<double> frameMs;
@@ -94,22 +103,26 @@ struct GpuFigures {
     std::size_t meshBytes = 0;
     std::size_t textureBytes = 0;
     std::size_t renderersMax = 0;
-    std::vector<double> sceneMs;
-    std::vector<double> uiMs;
+    DrawTimes scene;
+    DrawTimes ui;
 };
 
-// Milliseconds `draw` takes until the GPU has finished it, the best of a few tries.
+// How long `draw` takes until the GPU has finished it, the best of a few tries.
 template <class Draw>
-double FinishedMilliseconds(Draw draw) {
-    double best = 1e9;
+void TimeDrawing(Draw draw, DrawTimes& times) {
+    double wall = 1e9;
+    double cpu = 1e9;
     for (int i = 0; i < 5; ++i) {
         glFinish();
         const Clock::time_point start = Clock::now();
+        const double cpuStart = ProcessCpuSeconds();
         draw();
         glFinish();
-        best = std::min(best, MillisecondsSince(start));
+        wall = std::min(wall, MillisecondsSince(start));
+        cpu = std::min(cpu, (ProcessCpuSeconds() - cpuStart) * 1000.0);
     }
-    return best;
+    times.wall.push_back(wall);
+    times.cpu.push_back(cpu);
 }
 
 // Every so many frames the cameras' pictures and the screen canvases are drawn again on their
@@ -118,8 +131,8 @@ constexpr int kShareEvery = 100;
 
 void SampleShares(app::WindowGame& game, GpuFigures& figures) {
     platform::RenderPipeline& pipeline = platform::RenderPipeline::Of(game.engine());
-    figures.sceneMs.push_back(FinishedMilliseconds([&] { pipeline.RenderAll(); }));
-    figures.uiMs.push_back(FinishedMilliseconds([&] { game.backend().DrawScreenOverlay(); }));
+    TimeDrawing([&] { pipeline.RenderAll(); }, figures.scene);
+    TimeDrawing([&] { game.backend().DrawScreenOverlay(); }, figures.ui);
 }
 
 void PlayInWindow(app::WindowGame& game, GpuFigures& figures) {
@@ -158,10 +171,12 @@ void ReportFigures(benchmark::State& state, const GpuFigures& figures) {
     state.counters["mesh_KiB"] = static_cast<double>(figures.meshBytes) / 1024.0;
     state.counters["texture_KiB"] = static_cast<double>(figures.textureBytes) / 1024.0;
     state.counters["renderers_max"] = static_cast<double>(figures.renderersMax);
-    state.counters["scene_ms_median"] = Percentile(figures.sceneMs, 0.5);
-    state.counters["scene_ms_max"] = Percentile(figures.sceneMs, 1.0);
-    state.counters["ui_ms_median"] = Percentile(figures.uiMs, 0.5);
-    state.counters["ui_ms_max"] = Percentile(figures.uiMs, 1.0);
+    state.counters["scene_ms_median"] = Percentile(figures.scene.wall, 0.5);
+    state.counters["scene_ms_max"] = Percentile(figures.scene.wall, 1.0);
+    state.counters["scene_cpu_ms_median"] = Percentile(figures.scene.cpu, 0.5);
+    state.counters["ui_ms_median"] = Percentile(figures.ui.wall, 0.5);
+    state.counters["ui_ms_max"] = Percentile(figures.ui.wall, 1.0);
+    state.counters["ui_cpu_ms_median"] = Percentile(figures.ui.cpu, 0.5);
 }
 
 // The level in the window. The first frame counts from before the content is read, as a
@@ -187,8 +202,10 @@ void BM_WindowLevel(benchmark::State& state) {
         state.counters["first_frame_ms"] = MillisecondsSince(start);
         GpuFigures startScreen;
         SampleShares(*game, startScreen);
-        state.counters["start_scene_ms"] = startScreen.sceneMs.front();
-        state.counters["start_ui_ms"] = startScreen.uiMs.front();
+        state.counters["start_scene_ms"] = startScreen.scene.wall.front();
+        state.counters["start_scene_cpu_ms"] = startScreen.scene.cpu.front();
+        state.counters["start_ui_ms"] = startScreen.ui.wall.front();
+        state.counters["start_ui_cpu_ms"] = startScreen.ui.cpu.front();
 
         GpuFigures figures;
         PlayInWindow(*game, figures);
