@@ -59,6 +59,7 @@ struct HeadlessGame::Tracker {
     std::unordered_map<const platform::SceneObject*, SlotState> slots;
     platform::Handle<CollectTubeController> tube;
     platform::Handle<FireHeadController> head;
+    bool stageSearched = false;  // the stage is built with the level: one search serves it
 
     void Sample(platform::Engine& engine);
     void SampleCrowd(FormationController& formation);
@@ -92,8 +93,11 @@ void HeadlessGame::Tracker::Sample(platform::Engine& engine) {
         stageEntered = stageEntered || crowd->IsStage();
         if (FormationController* f = crowd->formationController.Get()) SampleCrowd(*f);
     }
-    if (!tube) tube = engine.scene().FindObjectOfType<CollectTubeController>();
-    if (!head) head = engine.scene().FindObjectOfType<FireHeadController>();
+    if (!stageSearched) {
+        stageSearched = true;
+        tube = engine.scene().FindObjectOfType<CollectTubeController>(true);
+        head = engine.scene().FindObjectOfType<FireHeadController>(true);
+    }
     if (tube) lbsCollected = std::max(lbsCollected, tube->currentLbs());
     if (head) lbsPoured = std::max(lbsPoured, head->currentLbs);
 }
