@@ -6,6 +6,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config clang-format
+  clang libclang-rt-14-dev
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libfmt-dev libglm-dev
   libsdl2-dev libepoxy-dev libstb-dev
   xvfb xauth libgl1-mesa-dri
