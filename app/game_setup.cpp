@@ -38,4 +38,13 @@ void LoadFirstScene(platform::Engine& engine, const content::LevelSceneContent& 
     engine.LoadScene(active[static_cast<std::size_t>(((counter % count) + count) % count)]);
 }
 
+std::vector<std::string> StartupProblems(platform::Engine& engine, std::size_t count) {
+    std::vector<std::string> out;
+    const std::vector<platform::LogMessage> messages = engine.log().Messages();
+    for (std::size_t i = 0; i < count && i < messages.size(); ++i) {
+        if (messages[i].level != platform::LogLevel::Info) out.push_back(messages[i].text);
+    }
+    return out;
+}
+
 }  // namespace app

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/runner_options.h"
 #include "content/level_scene.h"
@@ -15,5 +17,9 @@ std::unique_ptr<platform::Engine> MakeGameEngine(
 
 /// Loads the scene the level loader would pick for the stored level counter.
 void LoadFirstScene(platform::Engine& engine, const content::LevelSceneContent& scenes);
+
+/// The warnings and errors among the first `count` messages of the engine's log: what went
+/// wrong while the engine started (the store's problems), before any scene logged anything.
+std::vector<std::string> StartupProblems(platform::Engine& engine, std::size_t count);
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 
+#include "app/game_setup.h"
 #include "app/headless_game.h"
 #include "content/content_loader.h"
 #include "platform/core/engine.h"
@@ -41,9 +42,10 @@ int RunHeadless(std::shared_ptr<const content::GameContent> content, const Runne
 
 void ReportStartupProblems(platform::Engine& engine, std::ostream& err) {
     // The store's own warnings (a file set aside, a folder that cannot be made, values that
-    // could not be read): a player whose progress vanished must be told why.
-    for (const platform::LogMessage& m : engine.log().Messages()) {
-        if (m.level != platform::LogLevel::Info) err << "runner: " << m.text << "\n";
+    // could not be read): a player whose progress vanished must be told why. Called before
+    // any scene is loaded, so everything logged so far is the engine's start.
+    for (const std::string& problem : StartupProblems(engine, engine.log().Messages().size())) {
+        err << "runner: " << problem << "\n";
     }
 }
 

@@ -200,12 +200,7 @@ bool WindowGame::BoundReached() const {
 }
 
 std::vector<std::string> WindowGame::startupProblems() const {
-    std::vector<std::string> out;
-    const std::vector<platform::LogMessage> messages = engine_->log().Messages();
-    for (std::size_t i = 0; i < startupMessages_ && i < messages.size(); ++i) {
-        if (messages[i].level != platform::LogLevel::Info) out.push_back(messages[i].text);
-    }
-    return out;
+    return StartupProblems(*engine_, startupMessages_);
 }
 
 void WindowGame::ShowNotice(std::string text, double seconds) {
