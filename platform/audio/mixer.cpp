@@ -178,8 +178,9 @@ void Mixer::Limit(float* out, int frames) {
         // ceiling; it falls back smoothly, so the gain does too.
         const float gain = limiterEnvelope_ > kCeiling ? kCeiling / limiterEnvelope_ : 1.0f;
         lowest = std::min(lowest, gain);
-        l *= gain;
-        r *= gain;
+        // The clamp only catches the last bit of rounding of peak x (ceiling / peak).
+        l = std::clamp(l * gain, -kCeiling, kCeiling);
+        r = std::clamp(r * gain, -kCeiling, kCeiling);
     }
     if (lowest < lowestGain_.load(std::memory_order_relaxed))
         lowestGain_.store(lowest, std::memory_order_relaxed);
