@@ -4,6 +4,7 @@
 
 #include "economy/money_manager.h"
 #include "endgame/end_game_object_controller.h"
+#include "endgame/end_road_controller.h"
 #include "endgame/high_score_manager.h"
 #include "frame/game_flow_actions.h"
 #include "platform/core/scene.h"
@@ -210,16 +211,30 @@ void SoundBindings::WatchCreators() {
     }
 }
 
-// The end objects are gathered once, when the crowd reaches the run-out: by then every road
-// has been laid.
-void SoundBindings::WatchRunOut() {
-    const GameManager* game = game_.Get();
-    if (!inRunOut_ && game && game->IsFinalState()) {
-        inRunOut_ = true;
-        for (EndGameObjectController* end :
-             Object().scene().FindObjectsOfType<EndGameObjectController>(true))
-            ends_.push_back({end, end->IsOpen()});
+// The end roads are gathered once, at the first frame (they are laid before it); each road
+// makes its end objects a frame or two later, and they are taken from it then. The crowd's
+// projectiles may open the first objects well before the crowd reaches the run-out.
+void SoundBindings::GatherEndObjects() {
+    if (!roadsGathered_) {
+        roadsGathered_ = true;
+        for (EndRoadController* road : Object().scene().FindObjectsOfType<EndRoadController>(true))
+            roads_.emplace_back(road);
     }
+    for (auto& handle : roads_) {
+        const EndRoadController* road = handle.Get();
+        if (!road || road->objectList.empty()) continue;
+        for (const auto& object : road->objectList) {
+            if (auto* end = object ? object->GetComponent<EndGameObjectController>() : nullptr)
+                ends_.push_back({end, end->IsOpen()});
+        }
+        handle.Reset();
+    }
+}
+
+void SoundBindings::WatchRunOut() {
+    GatherEndObjects();
+    const GameManager* game = game_.Get();
+    inRunOut_ = inRunOut_ || (game && game->IsFinalState());
     for (WatchedEnd& watched : ends_) {
         const EndGameObjectController* end = watched.end.Get();
         if (!end || watched.open || !end->IsOpen()) continue;

@@ -12,6 +12,7 @@ class CreatorTubeController;
 class DoorType1Controller;
 class DoorType2Controller;
 class EndGameObjectController;
+class EndRoadController;
 class GameManager;
 class PlayerController;
 class StickmanController;
@@ -28,8 +29,8 @@ namespace General {
 /// the collect tube, a creator tube making a stickman, an end object breaking open and paying,
 /// a new best on the road board, the victory and defeat stings, button taps and the music
 /// loop. It listens to the game's events (throws, doors passed, the level's end, button
-/// clicks) and otherwise watches, each frame, only what it gathered at its start and on
-/// entering the run-out: it never scans the scene per frame. It plays sounds and changes
+/// clicks) and otherwise watches, each frame, only what it gathered at its start and its
+/// first frame: it never scans the scene per frame. It plays sounds and changes
 /// nothing in the game; identical sounds of one frame are merged by the audio service.
 class SoundBindings : public platform::Component {
 public:
@@ -115,6 +116,7 @@ private:
     void WatchMoney();
     void WatchTubes();
     void WatchCreators();
+    void GatherEndObjects();
     void WatchRunOut();
 
     platform::Handle<PlayerController> crowd_;
@@ -124,6 +126,7 @@ private:
     float money_ = 0.0f;
     bool moneyKnown_ = false;
     bool inRunOut_ = false;
+    bool roadsGathered_ = false;
     bool bestReached_ = false;
     bool listening_ = false;
     std::vector<platform::Handle<StickmanController>> members_;
@@ -131,6 +134,8 @@ private:
     std::vector<WatchedWeaponDoor> weaponDoors_;
     std::vector<WatchedTube> tubes_;
     std::vector<WatchedCreator> creators_;
+    // Roads whose end objects have not been taken yet.
+    std::vector<platform::Handle<EndRoadController>> roads_;
     std::vector<WatchedEnd> ends_;
 };
 
