@@ -1,6 +1,7 @@
 // The window game's sound as it leaves the game: SDL's file-writing audio driver records the
 // mixed output while the bot plays level 1 in a window, and the recording is read back: it
-// sounds, it never clips, and it swells where the run-out pays.
+// sounds, it never clips, and it swells where the run-out pays. The settings panel's sound
+// toggle, pressed with the mouse, turns grey and silences the recording from then on.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -14,10 +15,16 @@
 
 #include "app/runner_options.h"
 #include "app/window_game.h"
+#include "content/templates/panel_templates.h"
 #include "economy/money_manager.h"
+#include "platform/audio/audio_service.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sdl_audio_backend.h"
+#include "platform/core/scene.h"
+#include "platform/gl/gl_render_backend.h"
+#include "platform/ui/rect_transform.h"
 #include "run/game_manager.h"
+#include "support/picture.h"
 #include "support/shipped_content.h"
 
 namespace {
@@ -52,11 +59,53 @@ double Rms(const std::vector<float>& stereo, std::size_t from, std::size_t count
     return n ? std::sqrt(sum / static_cast<double>(n)) : 0.0;
 }
 
+// A game in a window whose sound goes to `file` through the disk driver.
+std::unique_ptr<app::WindowGame> OpenRecording(const app::RunnerOptions& options,
+                                               const fs::path& file, std::ostream& out,
+                                               std::string& message) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    platform::window::OpenError error = platform::window::OpenError::None;
+    auto game = app::WindowGame::Open(testsupport::ShippedContent(), options, out, error, message);
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    return game;
+}
+
+void Push(SDL_Event e) {
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+// A click with the mouse on a UI element's centre: down, two frames, up, two frames.
+void Click(app::WindowGame& game, const char* name) {
+    platform::SceneObject* object = game.engine().scene().Find(name);
+    ASSERT_NE(object, nullptr) << name << " is not shown";
+    const platform::UiRect r = object->GetComponent<platform::RectTransform>()->ScreenRect();
+    const int h = game.window().drawableSize().y;
+    const glm::ivec2 at{static_cast<int>((r.min.x + r.max.x) / 2),
+                        h - static_cast<int>((r.min.y + r.max.y) / 2)};
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = at.x;
+        e.button.y = at.y;
+        Push(e);
+        for (int i = 0; i < 2; ++i) game.RunFrame();
+    }
+}
+
+testsupport::Picture Shot(app::WindowGame& game, const fs::path& file) {
+    const std::vector<std::uint8_t> png = game.backend().ReadScreen().EncodeToPNG();
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return testsupport::Picture(file);
+}
+
 TEST(WindowAudio, TheBotsLevelSoundsWithoutClippingAndSwellsWhereTheRunOutPays) {
     const fs::path dir = Artifacts("window_audio");
     const fs::path file = dir / "level1.f32";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     app::RunnerOptions options;
     options.level = 1;
     options.dataDir = (dir / "data").string();
@@ -70,12 +119,8 @@ TEST(WindowAudio, TheBotsLevelSoundsWithoutClippingAndSwellsWhereTheRunOutPays) 
     // Where in the recording the end objects paid: the frames the device had mixed by then.
     std::vector<std::uint64_t> pays;
     {
-        platform::window::OpenError error = platform::window::OpenError::None;
         std::string message;
-        auto game =
-            app::WindowGame::Open(testsupport::ShippedContent(), options, out, error, message);
-        unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_DISKAUDIOFILE");
+        auto game = OpenRecording(options, file, out, message);
         if (!game) GTEST_SKIP() << "no window: " << message;
         ASSERT_NE(game->audio(), nullptr) << "the disk driver should open";
         float money = -1.0f;
@@ -123,6 +168,60 @@ TEST(WindowAudio, TheBotsLevelSoundsWithoutClippingAndSwellsWhereTheRunOutPays) 
     for (std::uint64_t at : pays) paying += Rms(stereo, static_cast<std::size_t>(at), window);
     paying /= static_cast<double>(pays.size());
     EXPECT_GT(paying, 1.5 * median) << "pays " << pays.size() << ", median " << median;
+}
+
+TEST(WindowAudio, TheSoundToggleGreysAndSilencesTheSpeakersAtOnce) {
+    const fs::path dir = Artifacts("window_audio_toggle");
+    const fs::path file = dir / "toggle.f32";
+    app::RunnerOptions options;
+    options.level = 1;
+    options.dataDir = (dir / "data").string();
+    std::ostringstream out;
+    std::string message;
+    std::uint64_t silentFrom = 0;
+    {
+        auto game = OpenRecording(options, file, out, message);
+        if (!game) GTEST_SKIP() << "no window: " << message;
+        ASSERT_NE(game->audio(), nullptr);
+        for (int i = 0; i < 60; ++i) game->RunFrame();  // the start locks open; music plays
+        Click(*game, content::kSettingsButtonName);
+        auto green = [](testsupport::Picture::Rgb c) {
+            return c.g > 150 && c.g - c.r > 60 && c.g - c.b > 60;
+        };
+        auto region = [&game] {
+            platform::SceneObject* toggle = game->engine().scene().Find(content::kSoundButtonName);
+            const platform::UiRect r =
+                toggle->GetComponent<platform::RectTransform>()->ScreenRect();
+            const int h = game->window().drawableSize().y;
+            return std::pair<glm::ivec2, glm::ivec2>{
+                {static_cast<int>(r.min.x), h - static_cast<int>(r.max.y)},
+                {static_cast<int>(r.max.x), h - static_cast<int>(r.min.y)}};
+        };
+        ASSERT_NE(game->engine().scene().Find(content::kSoundButtonName), nullptr);
+        const auto [min, max] = region();
+        const int area = (max.x - min.x) * (max.y - min.y);
+        const testsupport::Picture on = Shot(*game, dir / "sound_on.png");
+        EXPECT_GT(on.Count(min, max, green), area / 2) << "a green toggle while sound is on";
+        Click(*game, content::kSoundButtonName);
+        silentFrom = game->audio()->mixer().framesMixed();
+        EXPECT_TRUE(game->audio()->mixer().muted());
+        const testsupport::Picture off = Shot(*game, dir / "sound_off.png");
+        EXPECT_LT(off.Count(min, max, green), area / 20) << "a grey toggle once sound is off";
+        // Presses and the music go on in silence for a second and a half.
+        Click(*game, content::kSettingsCloseButtonName);
+        const double until = game->engine().time().realtimeAsDouble() + 1.5;
+        while (game->engine().time().realtimeAsDouble() < until && game->RunFrame()) {
+        }
+        game->Quit();
+    }
+    const std::vector<float> stereo = ReadFloats(file);
+    const std::size_t frames = stereo.size() / 2;
+    // Before the toggle the music sounded; from the next device buffer or two on, nothing.
+    ASSERT_GT(silentFrom, 4096u);
+    ASSERT_GT(frames, silentFrom + static_cast<std::size_t>(kRate));
+    EXPECT_GT(Rms(stereo, 0, static_cast<std::size_t>(silentFrom)), 0.005);
+    const std::size_t after = static_cast<std::size_t>(silentFrom) + 4096;
+    EXPECT_EQ(Rms(stereo, after, frames - after), 0.0);
 }
 
 }  // namespace
