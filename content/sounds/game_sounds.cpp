@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/audio/audio_service.h"
 #include "platform/audio/synth.h"
@@ -351,10 +352,22 @@ SoundBuffer RenderGameSound(GameSound sound) {
     return {};
 }
 
+// Rendered once per process and never changed after: every engine of the process (a test
+// program makes hundreds) copies the samples instead of rendering them again.
+const std::vector<SoundBuffer>& RenderedSounds() {
+    static const std::vector<SoundBuffer> sounds = [] {
+        std::vector<SoundBuffer> all;
+        for (const Spec& spec : kSpecs) all.push_back(RenderGameSound(spec.sound));
+        return all;
+    }();
+    return sounds;
+}
+
 void RegisterGameSounds(platform::audio::AudioService& service) {
-    for (const Spec& spec : kSpecs) {
-        if (service.Find(spec.name) != platform::audio::kNoSound) continue;
-        service.AddSound(spec.name, RenderGameSound(spec.sound));
+    const std::vector<SoundBuffer>& rendered = RenderedSounds();
+    for (std::size_t i = 0; i < kSpecs.size(); ++i) {
+        if (service.Find(kSpecs[i].name) != platform::audio::kNoSound) continue;
+        service.AddSound(kSpecs[i].name, rendered[i]);
     }
 }
 

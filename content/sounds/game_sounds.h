@@ -47,8 +47,9 @@ float GameSoundMaxSeconds(GameSound sound);
 /// Renders one sound.
 platform::audio::SoundBuffer RenderGameSound(GameSound sound);
 
-/// Renders every sound into the service's library under its name; sounds already there (a
-/// later scene of the same run) are not rendered again.
+/// Puts every sound into the service's library under its name; sounds already there (a later
+/// scene of the same run) are kept. The sounds are rendered at the first call of the process
+/// and copied from then on.
 void RegisterGameSounds(platform::audio::AudioService& service);
 
 }  // namespace content
