@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "platform/audio/audio_service.h"
@@ -353,18 +354,19 @@ SoundBuffer RenderGameSound(GameSound sound) {
 }
 
 // Rendered once per process and never changed after: every engine of the process (a test
-// program makes hundreds) copies the samples instead of rendering them again.
-const std::vector<SoundBuffer>& RenderedSounds() {
-    static const std::vector<SoundBuffer> sounds = [] {
-        std::vector<SoundBuffer> all;
-        for (const Spec& spec : kSpecs) all.push_back(RenderGameSound(spec.sound));
+// program makes hundreds) shares the samples instead of rendering them again.
+const std::vector<std::shared_ptr<const SoundBuffer>>& RenderedSounds() {
+    static const std::vector<std::shared_ptr<const SoundBuffer>> sounds = [] {
+        std::vector<std::shared_ptr<const SoundBuffer>> all;
+        for (const Spec& spec : kSpecs)
+            all.push_back(std::make_shared<const SoundBuffer>(RenderGameSound(spec.sound)));
         return all;
     }();
     return sounds;
 }
 
 void RegisterGameSounds(platform::audio::AudioService& service) {
-    const std::vector<SoundBuffer>& rendered = RenderedSounds();
+    const auto& rendered = RenderedSounds();
     for (std::size_t i = 0; i < kSpecs.size(); ++i) {
         if (service.Find(kSpecs[i].name) != platform::audio::kNoSound) continue;
         service.AddSound(kSpecs[i].name, rendered[i]);

@@ -49,7 +49,7 @@ platform::audio::SoundBuffer RenderGameSound(GameSound sound);
 
 /// Puts every sound into the service's library under its name; sounds already there (a later
 /// scene of the same run) are kept. The sounds are rendered at the first call of the process
-/// and copied from then on.
+/// and shared from then on.
 void RegisterGameSounds(platform::audio::AudioService& service);
 
 }  // namespace content

@@ -59,8 +59,13 @@ AudioService& AudioService::Shared() {
 }
 
 SoundId AudioService::AddSound(std::string name, SoundBuffer buffer) {
+    return AddSound(std::move(name), std::make_shared<const SoundBuffer>(std::move(buffer)));
+}
+
+SoundId AudioService::AddSound(std::string name, std::shared_ptr<const SoundBuffer> buffer) {
     if (const SoundId found = Find(name); found != kNoSound) return found;
-    sounds_.push_back({std::move(name), std::make_unique<SoundBuffer>(std::move(buffer))});
+    if (!buffer) buffer = std::make_shared<const SoundBuffer>();
+    sounds_.push_back({std::move(name), std::move(buffer)});
     return static_cast<SoundId>(sounds_.size() - 1);
 }
 

@@ -104,6 +104,9 @@ public:
 
     /// Adds a sound under a name and returns its id; a name already there keeps its sound.
     SoundId AddSound(std::string name, SoundBuffer buffer);
+    /// Adds a sound shared with others (rendered once for every engine of the process); it
+    /// must not change while any of them lives.
+    SoundId AddSound(std::string name, std::shared_ptr<const SoundBuffer> buffer);
     /// The id of a named sound, or kNoSound.
     SoundId Find(std::string_view name) const;
     /// The name of a sound ("" for an unknown id).
@@ -141,7 +144,7 @@ public:
 private:
     struct Entry {
         std::string name;
-        std::unique_ptr<SoundBuffer> buffer;
+        std::shared_ptr<const SoundBuffer> buffer;
     };
     struct Request {
         SoundId id;
