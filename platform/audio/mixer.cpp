@@ -20,6 +20,9 @@ constexpr float kDuckAttack = 0.02f;
 constexpr float kDuckRelease = 0.3f;
 constexpr float kLimiterRelease = 0.15f;
 constexpr float kPi = 3.14159265358979f;
+// Positions in 32.32 fixed point inside a voice's run.
+constexpr double kFixedOne = 4294967296.0;
+constexpr float kFixedFraction = 1.0f / 4294967296.0f;
 
 float Coefficient(float seconds, float rate) {
     return std::exp(-1.0f / (seconds * rate));
@@ -132,25 +135,47 @@ void Mixer::Start(const Command& c) {
 }
 
 // Linear interpolation between neighbouring samples: cheap and clean enough for the small
-// pitch changes the game asks for.
+// pitch changes the game asks for. The inner loop runs over the stretch where both samples
+// are inside the sound, without a test per sample; the last sample and the loop's wrap are
+// taken one at a time.
 void Mixer::MixVoice(Voice& v, float* bus, int frames) {
-    const std::vector<float>& s = v.buffer->samples;
-    const double length = static_cast<double>(s.size());
-    for (int i = 0; i < frames; ++i) {
+    const float* s = v.buffer->samples.data();
+    const std::size_t size = v.buffer->samples.size();
+    const double length = static_cast<double>(size);
+    int i = 0;
+    while (i < frames) {
         if (v.position >= length) {
             if (!v.loop) {
                 v.buffer = nullptr;
                 return;
             }
             v.position -= length;
+            continue;
         }
+        const double room = (length - 1.0 - v.position) / v.step;
+        const int run = room > 0.0 ? std::min(frames - i, static_cast<int>(std::ceil(room))) : 0;
+        // 32.32 fixed point inside the run: an integer shift instead of a conversion per sample.
+        std::uint64_t fixed = static_cast<std::uint64_t>(v.position * kFixedOne);
+        const auto step = static_cast<std::uint64_t>(v.step * kFixedOne);
+        for (int k = 0; k < run; ++k, ++i) {
+            const auto at = static_cast<std::size_t>(fixed >> 32);
+            const float frac = static_cast<float>(fixed & 0xFFFFFFFFu) * kFixedFraction;
+            const float sample = s[at] + (s[at + 1] - s[at]) * frac;
+            bus[2 * i] += sample * v.left;
+            bus[2 * i + 1] += sample * v.right;
+            fixed += step;
+        }
+        if (run > 0) v.position = static_cast<double>(fixed) / kFixedOne;
+        if (run > 0 || i >= frames) continue;
+        // The last sample: its neighbour is the start again (loop) or silence.
         const auto at = static_cast<std::size_t>(v.position);
         const float frac = static_cast<float>(v.position - static_cast<double>(at));
-        const float next = at + 1 < s.size() ? s[at + 1] : (v.loop ? s[0] : 0.0f);
+        const float next = v.loop ? s[0] : 0.0f;
         const float sample = s[at] + (next - s[at]) * frac;
         bus[2 * i] += sample * v.left;
         bus[2 * i + 1] += sample * v.right;
         v.position += v.step;
+        ++i;
     }
 }
 
