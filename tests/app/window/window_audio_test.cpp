@@ -224,4 +224,33 @@ TEST(WindowAudio, TheSoundToggleGreysAndSilencesTheSpeakersAtOnce) {
     EXPECT_EQ(Rms(stereo, after, frames - after), 0.0);
 }
 
+// A window in the background is silent: the mixer holds every voice, music included, and
+// lets them go on when the window has the focus again.
+TEST(WindowAudio, AWindowInTheBackgroundIsSilentUntilItComesBack) {
+    const fs::path dir = Artifacts("window_audio_focus");
+    app::RunnerOptions options;
+    options.level = 1;
+    std::ostringstream out;
+    std::string message;
+    auto game = OpenRecording(options, dir / "focus.f32", out, message);
+    if (!game) GTEST_SKIP() << "no window: " << message;
+    ASSERT_NE(game->audio(), nullptr);
+    auto focus = [&game](Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        e.window.windowID = SDL_GetWindowID(game->window().handle());
+        Push(e);
+        for (int i = 0; i < 3; ++i) game->RunFrame();
+    };
+    for (int i = 0; i < 10; ++i) game->RunFrame();
+    EXPECT_FALSE(game->audio()->mixer().paused());
+    focus(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_TRUE(game->engine().time().paused());
+    EXPECT_TRUE(game->audio()->mixer().paused());
+    focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_FALSE(game->audio()->mixer().paused());
+    EXPECT_GT(game->audio()->mixer().activeVoices(), 0) << "the music goes on";
+}
+
 }  // namespace

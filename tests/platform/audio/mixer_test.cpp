@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -201,6 +203,30 @@ TEST(Mixer, MusicDucksUnderEffectsAndComesBack) {
     EXPECT_NEAR(during[2 * 3999] - 0.3f * c, 0.5f * alone, 0.01f);
     const std::vector<float> after = Mix(mixer, kSampleRate * 2);
     EXPECT_NEAR(after[after.size() - 2], alone, 0.01f);
+}
+
+// The game's thread plays while the device's thread mixes: every command is either taken or
+// counted as dropped, and what comes out stays finite and in range.
+TEST(Mixer, PlaysFromOneThreadWhileAnotherMixes) {
+    const SoundBuffer tone = Sine(440.0f, 0.01f, 1.0f);
+    Mixer mixer(8);
+    std::atomic<bool> done{false};
+    std::atomic<bool> bad{false};
+    std::thread device([&] {
+        std::vector<float> out(2 * 256);
+        while (!done.load()) {
+            mixer.Mix(out.data(), 256);
+            for (float s : out)
+                if (!std::isfinite(s) || std::fabs(s) > Mixer::kCeiling) bad = true;
+        }
+    });
+    int accepted = 0;
+    for (int i = 0; i < 20000; ++i) accepted += mixer.Play(tone, Volume(1.0f)) != 0 ? 1 : 0;
+    done = true;
+    device.join();
+    EXPECT_FALSE(bad.load());
+    EXPECT_EQ(accepted + static_cast<int>(mixer.droppedCommands()), 20000);
+    EXPECT_GT(accepted, 0);
 }
 
 }  // namespace
