@@ -74,11 +74,14 @@ void SoundBindings::OnStart() {
     for (CreatorTubeController* tube : scene.FindObjectsOfType<CreatorTubeController>(true))
         creators_.push_back({tube, tube->positionCounter});
     for (platform::Button* button : scene.FindObjectsOfType<platform::Button>(true)) {
-        if (button->Object().name() == kSilentButton) continue;
-        button->onClick.Add(this, [this] { Play(sounds.buttonTap, 0.5f); });
+        if (button->Object().name() != kSilentButton) BindButton(*button);
     }
     Subscribe();
     Audio().PlayMusic(sounds.music, musicVolume);
+}
+
+void SoundBindings::BindButton(platform::Button& button) {
+    button.onClick.Add(this, [this] { Play(sounds.buttonTap, 0.5f); });
 }
 
 void SoundBindings::Subscribe() {

@@ -17,6 +17,10 @@ class GameManager;
 class PlayerController;
 class StickmanController;
 
+namespace platform {
+class Button;
+}
+
 namespace Reusable::Actions {
 class GameFlowActions;
 }
@@ -71,6 +75,10 @@ public:
     /// The pitch of a door passed for the bonus it changed: above 1 for a gain, below for a
     /// loss, 1 for none; clamped to [0.6, 1.6].
     static float DoorPassPitch(float bonusChange);
+
+    /// Gives a button the tap sound (buttons made after the start, like the settings panel's
+    /// sound toggle; those there at the start get it by themselves).
+    void BindButton(platform::Button& button);
 
     /// Gathers what it watches, subscribes to the events and starts the music.
     void OnStart() override;

@@ -9,6 +9,7 @@
 #include "content/templates/template_parts.h"
 #include "feedback/panel_behaviour.h"
 #include "feedback/settings_control.h"
+#include "feedback/sound_bindings.h"
 #include "feedback/tutorial_manager.h"
 #include "frame/disable_on_fail.h"
 #include "frame/disable_on_level_complete.h"
@@ -262,6 +263,9 @@ void SoundToggleOnFirstOpen(platform::Button& gear, Scripts::SettingsControl& co
         if (!settings || !cardHandle || settings->SoundButton) return;
         SoundToggle(*cardHandle, *settings);
         settings->UpdateSoundButton();
+        // Its tap sounds after the toggle has acted: switching sound on is heard, off is not.
+        auto* sounds = cardHandle->scene().FindObjectOfType<General::SoundBindings>();
+        if (sounds && settings->SoundButton) sounds->BindButton(*settings->SoundButton);
     });
 }
 

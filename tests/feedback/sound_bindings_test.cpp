@@ -225,4 +225,27 @@ TEST_F(SoundToggle, AFreshInstallIsOnAPressSilencesAtOnceAndARelaunchStaysSilent
     EXPECT_TRUE(Audio(*engine).headless()->musicPlaying());
 }
 
+// The toggle taps like every button, but only when it switches sound on: a player who
+// switches sound off hears nothing more.
+TEST_F(SoundToggle, TheToggleTapsWhenItSwitchesSoundOnAndNotWhenOff) {
+    auto engine = LevelEngine(1);
+    OpenSettings(*engine);
+    SettingsControl* settings = Settings(*engine);
+    ASSERT_TRUE(settings && settings->SoundButton);
+    auto& audio = Audio(*engine);
+    const platform::audio::SoundId tap = audio.Find("button_tap");
+    auto taps = [&audio, tap] {
+        return std::count_if(audio.headless()->played().begin(), audio.headless()->played().end(),
+                             [tap](const auto& s) { return s.sound == tap; });
+    };
+    const auto before = taps();
+    EXPECT_GE(before, 1) << "the gear tapped";
+    Press(*engine, content::kSoundButtonName);
+    EXPECT_TRUE(audio.muted());
+    EXPECT_EQ(taps(), before);
+    Press(*engine, content::kSoundButtonName);
+    EXPECT_FALSE(audio.muted());
+    EXPECT_EQ(taps(), before + 1);
+}
+
 }  // namespace
