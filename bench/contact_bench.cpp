@@ -7,8 +7,9 @@
 // contact hooks). BM_ContactsBulletOnly is the reference: the same scene written directly on
 // the collision library as one of its users would, with pair-caching ghost objects, the
 // library's own collision detection every step and the usual walk over each ghost's pairs and
-// contact manifolds to tell touching from merely overlapping bounds. Both report the same
-// "enters" and "exits"; the engine's time should be at most a quarter of the reference's.
+// contact manifolds to tell touching from merely overlapping bounds (with the manifolds
+// cleared before each step, so no stale point counts). Both report the same "enters" and
+// "exits"; the engine's time should be at most a quarter of the reference's.
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
@@ -164,6 +165,11 @@ struct BulletScene {
     void Step(int step) {
         for (std::size_t i = 0; i < spheres.size(); ++i) {
             Place(*spheres[i], PlaceAt(static_cast<int>(i), step));
+        }
+        // Bullet keeps contact points from earlier steps; one that a sphere left behind inside a
+        // gate can outlive the touch by many steps. Only this step's points count.
+        for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+            dispatcher.getManifoldByIndexInternal(m)->clearManifold();
         }
         world.performDiscreteCollisionDetection();
         for (std::size_t i = 0; i < spheres.size(); ++i) Compare(i);
