@@ -38,6 +38,10 @@ namespace {
 constexpr btScalar kTouchSlop = btScalar(1e-3);
 // Largest collision margin; small shapes get a smaller one so they keep their size.
 constexpr btScalar kMaxMargin = btScalar(0.04);
+// Room around a trigger's broadphase bounds, as Bullet gives every object.
+constexpr btScalar kBoundsSlack = btScalar(0.02);
+// Steps of its last motion a moving trigger's broadphase bounds reach ahead.
+constexpr float kBoundsLookAhead = 4.0f;
 // Bullet user index 2 of a trigger's own collision object: its pairs skip Bullet's narrowphase.
 constexpr int kTriggerMark = 1;
 
@@ -95,6 +99,11 @@ struct Proxy {
     // version of the scene (adding components may change it).
     bool staySink = true;
     unsigned long long sinkVersion = ~0ull;
+    // A trigger's broadphase bounds, stretched along its motion (see FitBounds).
+    btVector3 fatMin{0, 0, 0};
+    btVector3 fatMax{0, 0, 0};
+    btVector3 lastMin{0, 0, 0};  // smallest corner of its tight bounds at the last fit
+    bool fatValid = false;
 };
 
 // One registered rigid body. A dynamic body owns a Bullet body whose compound shape holds the
@@ -232,6 +241,7 @@ struct PhysicsWorld::Impl {
     void RebuildBody(int bodySlot);
     void ApplyBodyProps(BodySlot& b);
     void Wake(Proxy& p, int slot);
+    void FitBounds(Proxy& p);
     void SleepStill();
 
     // Broadphase pairs.
@@ -639,9 +649,11 @@ void PhysicsWorld::Impl::Attach(int slot, int bodySlot) {
     if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     p.bt->setCollisionFlags(flags);
     p.bt->setUserIndex2(p.trigger ? kTriggerMark : 0);
-    p.bt->forceActivationState(ACTIVE_TAG);
+    // A trigger's bounds are kept by FitBounds, never by Bullet's own pass over awake objects.
+    p.bt->forceActivationState(p.trigger ? ISLAND_SLEEPING : ACTIVE_TAG);
     p.bt->setWorldTransform(ToBt(p.pos, p.rot));
     p.bt->setInterpolationWorldTransform(p.bt->getWorldTransform());
+    p.fatValid = false;
     QueuePush(p, slot);
     if (p.btInWorld) {
         bt.updateSingleAabb(p.bt.get());  // a jump in the broadphase: finds its pairs at once
@@ -919,6 +931,34 @@ void PhysicsWorld::Impl::Wake(Proxy& p, int slot) {
     awakeList.push_back(slot);
 }
 
+// A moving trigger's broadphase bounds reach ahead along its motion, so the broadphase need
+// not look for new pairs every step: only when the shape leaves them are they fitted again.
+// They are handed over every step all the same (cheap while unchanged): bounds not handed
+// over for a while move to the broadphase's tree of still objects, and back costs a heap block.
+void PhysicsWorld::Impl::FitBounds(Proxy& p) {
+    btVector3 lo, hi;
+    p.shape->getAabb(p.bt->getWorldTransform(), lo, hi);
+    const btVector3 slack(kBoundsSlack, kBoundsSlack, kBoundsSlack);
+    lo -= slack;
+    hi += slack;
+    const bool inside = p.fatValid && lo.x() >= p.fatMin.x() && lo.y() >= p.fatMin.y() &&
+                        lo.z() >= p.fatMin.z() && hi.x() <= p.fatMax.x() &&
+                        hi.y() <= p.fatMax.y() && hi.z() <= p.fatMax.z();
+    if (!inside) {
+        const btVector3 ahead = (lo - p.lastMin) * btScalar(kBoundsLookAhead);
+        p.fatMin = lo;
+        p.fatMax = hi;
+        for (int i = 0; i < 3; ++i) {
+            if (!p.fatValid) break;  // no motion known yet
+            if (ahead[i] < 0) p.fatMin[i] += ahead[i];
+            if (ahead[i] > 0) p.fatMax[i] += ahead[i];
+        }
+        p.fatValid = true;
+    }
+    p.lastMin = lo;
+    broadphase.setAabb(p.bt->getBroadphaseHandle(), p.fatMin, p.fatMax, &dispatcher);
+}
+
 // Colliders that did not move this step leave Bullet's work: no bounds update, and no
 // narrowphase for a pair of two of them.
 void PhysicsWorld::Impl::SleepStill() {
@@ -961,7 +1001,12 @@ void PhysicsWorld::Impl::Push() {
             p.pushedRot = p.rot;
         }
         p.hasPushed = true;
-        Wake(p, slot);
+        if (p.trigger) {
+            p.movedStep = step;
+            FitBounds(p);
+        } else {
+            Wake(p, slot);
+        }
     }
     pushList.clear();
     SleepStill();
