@@ -78,6 +78,11 @@ bool RoundBoxOverlap(const Segment& seg, const PlacedShape& box, float slop) {
     float lo = 0.0f;
     float hi = 1.0f;
     const glm::vec3 d = b - a;
+    // Distance changes no faster than the point moves: from the middle, the segment's ends are
+    // half its length away, which rules most far pairs out at once.
+    const float mid = std::sqrt(PointBoxDistance2(a + d * 0.5f, core));
+    if (mid - 0.5f * glm::length(d) > reach) return false;
+    if (mid <= reach) return true;
     if (glm::dot(d, d) > 1e-12f) {
         for (int i = 0; i < 40 && hi - lo > 1e-6f; ++i) {
             const float m1 = lo + (hi - lo) / 3.0f;
