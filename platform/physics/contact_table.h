@@ -6,6 +6,7 @@
 #include <LinearMath/btHashMap.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +36,35 @@ struct HashKey64 {
     }
     /// Key equality (for btHashMap).
     bool equals(const HashKey64& other) const { return value == other.value; }
+};
+
+/// A short list of pair keys: what one pair of Bullet objects touches. Up to four keys live
+/// inline, so the many pairs that touch one or two things never allocate.
+class KeyList {
+public:
+    /// First key.
+    const std::uint64_t* begin() const { return size_ <= kInline ? small_.data() : big_.data(); }
+    /// Past the last key.
+    const std::uint64_t* end() const { return begin() + size_; }
+    /// True when the list holds `key`.
+    bool Contains(std::uint64_t key) const { return std::find(begin(), end(), key) != end(); }
+    /// Replaces the contents with `keys`.
+    void Assign(const std::vector<std::uint64_t>& keys) {
+        size_ = keys.size();
+        if (size_ <= kInline) {
+            std::copy(keys.begin(), keys.end(), small_.begin());
+        } else {
+            big_.assign(keys.begin(), keys.end());
+        }
+    }
+    /// Empties the list.
+    void Clear() { size_ = 0; }
+
+private:
+    static constexpr std::size_t kInline = 4;
+    std::array<std::uint64_t, kInline> small_{};
+    std::vector<std::uint64_t> big_;
+    std::size_t size_ = 0;
 };
 
 /// Kind of a contact report.

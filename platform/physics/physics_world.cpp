@@ -136,7 +136,7 @@ struct BroadphaseRecord {
     bool fresh = true;             // not tested since it appeared
     int livePos = -1;              // index in the list of trigger records
     std::uint32_t testedStep = 0;  // step a solid pair with a dynamic body was last tested
-    std::vector<std::uint64_t> touching;
+    physics_detail::KeyList touching;
     std::vector<std::uint64_t> pending;  // what that test found
 };
 
@@ -738,7 +738,7 @@ void PhysicsWorld::Impl::PairAdded(const btBroadphaseProxy* a, const btBroadphas
     r.b = static_cast<const btCollisionObject*>(b->m_clientObject);
     r.trigger = r.a->getUserIndex2() == kTriggerMark || r.b->getUserIndex2() == kTriggerMark;
     r.fresh = true;
-    r.touching.clear();
+    r.touching.Clear();
     recordOf.insert(HashKey64{r.key}, idx);
     if (r.trigger) {
         r.livePos = static_cast<int>(liveRecords.size());
@@ -754,7 +754,7 @@ void PhysicsWorld::Impl::PairRemoved(const btBroadphaseProxy* a, const btBroadph
     const int idx = *found;
     BroadphaseRecord& r = records[static_cast<std::size_t>(idx)];
     for (std::uint64_t k : r.touching) table.Lose(k);
-    r.touching.clear();
+    r.touching.Clear();
     if (r.trigger) {
         const int last = liveRecords.back();
         liveRecords[static_cast<std::size_t>(r.livePos)] = last;
@@ -851,7 +851,7 @@ void PhysicsWorld::Impl::SettleBodyPairs() {
 void PhysicsWorld::Impl::Settle(BroadphaseRecord& r) {
     r.fresh = false;
     for (std::uint64_t key : found) {
-        if (std::find(r.touching.begin(), r.touching.end(), key) != r.touching.end()) continue;
+        if (r.touching.Contains(key)) continue;
         int a, b;
         SplitPairKey(key, a, b);
         table.Gain(key, proxies[static_cast<std::size_t>(a)].trigger ||
@@ -860,7 +860,7 @@ void PhysicsWorld::Impl::Settle(BroadphaseRecord& r) {
     for (std::uint64_t key : r.touching) {
         if (std::find(found.begin(), found.end(), key) == found.end()) table.Lose(key);
     }
-    r.touching.assign(found.begin(), found.end());
+    r.touching.Assign(found);
 }
 
 bool PhysicsWorld::Impl::Moved(const btCollisionObject* o) const {
@@ -912,8 +912,7 @@ void PhysicsWorld::Impl::TestTrigger(BroadphaseRecord& r) {
         for (const Part& pb : partsB) {
             if (!Reportable(pa.slot, pb.slot)) continue;
             const std::uint64_t key = PairKey(pa.slot, pb.slot);
-            const bool was =
-                std::find(r.touching.begin(), r.touching.end(), key) != r.touching.end();
+            const bool was = r.touching.Contains(key);
             if (!physics_detail::ShapesOverlap(pa.shape, pb.shape, kTouchSlop, was)) continue;
             found.push_back(key);
         }
