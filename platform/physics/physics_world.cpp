@@ -905,6 +905,23 @@ void PhysicsWorld::Impl::PartsOf(const btCollisionObject* o, std::vector<Part>& 
 
 void PhysicsWorld::Impl::TestTrigger(BroadphaseRecord& r) {
     ++stats.overlapTests;
+    const int ia = r.a->getUserIndex();
+    const int ib = r.b->getUserIndex();
+    if (ia >= 0 && ib >= 0) {  // two colliders of their own: the common case, no part lists
+        found.clear();
+        if (Reportable(ia, ib)) {
+            const Proxy& pa = proxies[static_cast<std::size_t>(ia)];
+            const Proxy& pb = proxies[static_cast<std::size_t>(ib)];
+            const std::uint64_t key = PairKey(ia, ib);
+            if (physics_detail::ShapesOverlap(ShapeOf(pa, pa.pos, pa.rot),
+                                              ShapeOf(pb, pb.pos, pb.rot), kTouchSlop,
+                                              r.touching.Contains(key))) {
+                found.push_back(key);
+            }
+        }
+        Settle(r);
+        return;
+    }
     PartsOf(r.a, partsA);
     PartsOf(r.b, partsB);
     found.clear();
