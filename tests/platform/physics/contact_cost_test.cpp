@@ -138,3 +138,29 @@ TEST_F(ContactCostTest, TriggerMeetsTheCollidersOfADynamicBody) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST_F(ContactCostTest, FastTriggerSphereCannotSkipAThinDoor) {
+    // A trigger's broadphase bounds reach ahead of it; the sweep still finds the door it
+    // crosses within one step.
+    for (float doorZ : {5.37f, 6.5f}) {
+        SceneObject& door = Box("door", {0, 0, doorZ}, {3, 3, 0.2f}, true);
+        Recorder& log = Rec(door);
+        SceneObject& shot = scene.CreateObject("shot");
+        auto& sphere = shot.AddComponent<SphereCollider>();
+        sphere.SetRadius(0.05f);
+        sphere.SetIsTrigger(true);
+        Kinematic(shot);
+        shot.AddComponent<Mover>().speed = 30.0f;
+        engine.RunFrames(12, 1.0f / 30.0f);
+        EXPECT_EQ(log.Joined(), "enter:shot exit:shot") << "door at " << doorZ;
+        scene.Destroy(door);
+        scene.Destroy(shot);
+        engine.RunFrames(2, 1.0f / 30.0f);
+    }
+}
+
+}  // namespace
+}  // namespace physics_test
