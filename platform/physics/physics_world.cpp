@@ -252,8 +252,7 @@ struct PhysicsWorld::Impl {
     void SolidTested(btBroadphasePair& pair);
     void AddTouching(const btPersistentManifold& m, std::vector<std::uint64_t>& out) const;
     void SettleBodyPairs();
-    static void KeepAwakeByKinematic(const btCollisionObject* kinematic,
-                                     const btCollisionObject* other);
+    static void KeepAwakeByKinematic(const btCollisionObject& kinematic, btCollisionObject& other);
     void Settle(BroadphaseRecord& r);
     bool Moved(const btCollisionObject* o) const;
     void PartsOf(const btCollisionObject* o, std::vector<Part>& out) const;
@@ -780,11 +779,11 @@ void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatc
 // A solid collider of a kinematic body keeps the dynamic bodies it meets awake, moving or not,
 // as Bullet does for kinematic objects that never sleep: a still kinematic collider sleeps
 // here only to save work, which must not let the bodies resting on it fall asleep.
-void PhysicsWorld::Impl::KeepAwakeByKinematic(const btCollisionObject* kinematic,
-                                              const btCollisionObject* other) {
-    if (!kinematic->isKinematicObject() || !kinematic->hasContactResponse()) return;
-    if (other->isStaticOrKinematicObject()) return;
-    const_cast<btCollisionObject*>(other)->activate();
+void PhysicsWorld::Impl::KeepAwakeByKinematic(const btCollisionObject& kinematic,
+                                              btCollisionObject& other) {
+    if (!kinematic.isKinematicObject() || !kinematic.hasContactResponse()) return;
+    if (other.isStaticOrKinematicObject()) return;
+    other.activate();
 }
 
 void PhysicsWorld::Impl::SolidTested(btBroadphasePair& pair) {
@@ -794,8 +793,10 @@ void PhysicsWorld::Impl::SolidTested(btBroadphasePair& pair) {
     manifolds.resize(0);
     pair.m_algorithm->getAllContactManifolds(manifolds);
     if (manifolds.size() > 0) {
-        KeepAwakeByKinematic(manifolds[0]->getBody0(), manifolds[0]->getBody1());
-        KeepAwakeByKinematic(manifolds[0]->getBody1(), manifolds[0]->getBody0());
+        auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        KeepAwakeByKinematic(*a, *b);
+        KeepAwakeByKinematic(*b, *a);
     }
     if (r.a->getUserIndex() < 0 || r.b->getUserIndex() < 0) {
         // Not every compound algorithm lists its manifolds: read them after the step.
