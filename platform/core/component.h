@@ -53,7 +53,8 @@ struct RoutineId {
 /// first call: Component's own empty hook clears the component's bit for it, which needs no
 /// RTTI or member pointer comparison and holds on every compiler. So a component that
 /// overrides none of them costs nothing per frame. An override must therefore not call
-/// Component's own version of these three hooks (it is empty anyway).
+/// Component's own version of these three hooks (it is empty anyway). OnTriggerStay works the
+/// same way: a component that does not override it gets no stays after its first one.
 class Component : public Tracked {
 public:
     Component() = default;
@@ -106,11 +107,15 @@ public:
     virtual void OnQuit() {}
     virtual void OnSettingsChanged() {}
     virtual void OnTriggerEnter(const Contact&) {}
-    virtual void OnTriggerStay(const Contact&) {}
+    virtual void OnTriggerStay(const Contact&) { frameHooks_ &= ~kTriggerStayHook; }
     virtual void OnTriggerExit(const Contact&) {}
     virtual void OnCollisionEnter(const Contact&) {}
     virtual void OnSpawned() {}
     virtual void OnDespawned() {}
+
+    /// False once the component showed that it does not override OnTriggerStay (after its
+    /// first stay), so the physics world stops sending it stays.
+    bool handlesTriggerStay() const { return (frameHooks_ & kTriggerStayHook) != 0; }
 
 private:
     friend class SceneObject;
@@ -118,11 +123,12 @@ private:
 
     // Bits of the per-frame hooks the component may override; cleared by the empty defaults.
     static constexpr std::uint8_t kUpdateHook = 1, kFixedUpdateHook = 2, kLateUpdateHook = 4;
+    static constexpr std::uint8_t kTriggerStayHook = 8;
 
     SceneObject* object_ = nullptr;
     TypeId typeId_ = nullptr;      // the concrete type, set when added
     std::uint32_t typeIndex_ = 0;  // its dense index in the scene's ComponentTypes
-    std::uint8_t frameHooks_ = kUpdateHook | kFixedUpdateHook | kLateUpdateHook;
+    std::uint8_t frameHooks_ = kUpdateHook | kFixedUpdateHook | kLateUpdateHook | kTriggerStayHook;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -16,7 +17,11 @@ enum class Space { Self, World };
 ///
 /// World axes: x sideways (right), y up, z forward. Euler angles are in degrees and are applied
 /// Z first, then X, then Y (rotation = Ry * Rx * Rz); reading them back gives each angle in
-/// [0, 360). World values are computed from the parent chain on every read.
+/// [0, 360). World values are cached: a change of a local value marks this transform and its
+/// whole subtree stale, and a world read recomputes a stale transform from its parent's cached
+/// values in the same order of operations as a walk up the chain would, so cached and fresh
+/// values are bit-identical. changeCount() tells observers (the physics world) cheaply whether
+/// the world placement may have changed since they last looked.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
@@ -28,28 +33,37 @@ public:
 
     /// Position relative to the parent.
     glm::vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        MarkChanged();
+    }
     /// Rotation relative to the parent.
     glm::quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        MarkChanged();
+    }
     /// Local rotation as Euler angles in degrees.
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
     /// Scale relative to the parent.
     glm::vec3 localScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        MarkChanged();
+    }
 
     /// Position in world space.
-    glm::vec3 position() const;
+    glm::vec3 position() const { return World().position; }
     void SetPosition(const glm::vec3& world);
     /// Rotation in world space.
-    glm::quat rotation() const;
+    glm::quat rotation() const { return World().rotation; }
     void SetRotation(const glm::quat& world);
     /// World rotation as Euler angles in degrees.
     glm::vec3 eulerAngles() const;
     void SetEulerAngles(const glm::vec3& degrees);
     /// Approximate world scale (product of the chain's local scales).
-    glm::vec3 lossyScale() const;
+    glm::vec3 lossyScale() const { return World().scale; }
 
     /// World direction of the local z axis.
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
@@ -82,7 +96,7 @@ public:
     bool IsChildOf(const Transform& other) const;
 
     /// Local-to-world matrix including scale.
-    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 localToWorldMatrix() const { return World().matrix; }
     /// World-to-local matrix including scale.
     glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
     /// Converts a local point to world space.
@@ -109,8 +123,31 @@ public:
     /// Detaches from the parent without changing the local placement (engine use on destroy).
     void DetachFromParent();
 
+    /// Grows every time the world placement goes from fresh to stale (own change or an
+    /// ancestor's). An observer that read the world placement and kept this number knows the
+    /// placement is unchanged while the number is the same.
+    std::uint32_t changeCount() const { return changeCount_; }
+    /// True while the cached world placement is up to date (tests and diagnostics).
+    bool worldCached() const { return !stale_; }
+
 private:
+    // World placement derived from the local values and the parent chain.
+    struct WorldCache {
+        glm::mat4 matrix{1.0f};
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+    };
     void ApplyRotation(const glm::quat& q, Space space);
+    // Marks this transform and its subtree stale. A stale transform's subtree is stale already
+    // (a fresh child needs a fresh parent), so the walk stops there.
+    void MarkChanged();
+    // The cached world placement, recomputed first when stale.
+    const WorldCache& World() const {
+        if (stale_) Refresh();
+        return world_;
+    }
+    void Refresh() const;
 
     SceneObject* owner_;
     Transform* parent_ = nullptr;
@@ -118,6 +155,9 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    mutable WorldCache world_;
+    mutable bool stale_ = false;  // a new transform sits at the origin, as the cache says
+    std::uint32_t changeCount_ = 0;
 };
 
 /// Euler angles (degrees, Z then X then Y) to a rotation.

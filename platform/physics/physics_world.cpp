@@ -9,37 +9,52 @@
 #include <vector>
 
 #include "platform/core/contact.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/contact_table.h"
+#include "platform/physics/overlap.h"
 #include "platform/physics/rigidbody.h"
 
 namespace platform {
 
+using physics_detail::ContactTable;
+using physics_detail::EventKind;
+using physics_detail::HashKey64;
+using physics_detail::PairEvent;
+using physics_detail::PairKey;
+using physics_detail::PlacedShape;
 using physics_detail::PositionOf;
 using physics_detail::RotationOf;
+using physics_detail::SplitPairKey;
 using physics_detail::ToBt;
 using physics_detail::ToGlm;
 
 namespace {
 
-// Contact points farther apart than this (Bullet keeps near misses) do not count as touching.
+// Contact points farther apart than this (Bullet keeps near misses) do not count as touching;
+// trigger overlap tests use the same allowance.
 constexpr btScalar kTouchSlop = btScalar(1e-3);
 // Largest collision margin; small shapes get a smaller one so they keep their size.
 constexpr btScalar kMaxMargin = btScalar(0.04);
+// Room around a trigger's broadphase bounds, as Bullet gives every object.
+constexpr btScalar kBoundsSlack = btScalar(0.02);
+// Steps of its last motion a moving trigger's broadphase bounds reach ahead.
+constexpr float kBoundsLookAhead = 4.0f;
+// Bullet user index 2 of a trigger's own collision object: its pairs skip Bullet's narrowphase.
+constexpr int kTriggerMark = 1;
 
 enum class ProxyKind : std::uint8_t { None, Own, Child };
-enum class EventKind : std::uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
 
 // Bullet user index of a body's object: negative, so it never clashes with a collider slot.
 int BodyUserIndex(int bodySlot) {
     return -(bodySlot + 2);
 }
 
-std::uint64_t PairKey(int a, int b) {
-    const auto lo = static_cast<std::uint32_t>(std::min(a, b));
-    const auto hi = static_cast<std::uint32_t>(std::max(a, b));
-    return (std::uint64_t(lo) << 32) | hi;
+// Key of a broadphase pair, from the two broadphase proxies' unique ids.
+std::uint64_t BroadphaseKey(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+    return PairKey(a->m_uniqueId, b->m_uniqueId);
 }
 
 }  // namespace
@@ -53,6 +68,7 @@ struct Proxy {
     Handle<SceneObject> bodyObject;
     Collider* raw = nullptr;  // valid while active
     const SceneObject* objectId = nullptr;
+    const Transform* transform = nullptr;  // valid while active
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> bt;
     ColliderShape shapeKind = ColliderShape::Box;
@@ -61,8 +77,14 @@ struct Proxy {
     glm::quat rot{1, 0, 0, 0};
     glm::vec3 pushedPos{0.0f};  // placement handed to Bullet at the previous step
     glm::quat pushedRot{1, 0, 0, 0};
+    std::uint32_t seenChange = 0;  // transform change count when the placement was read
+    std::uint32_t movedStep = 0;   // last step the collider moved (or joined)
+    std::uint32_t pushStep = 0;    // last step it was queued for handing to Bullet
+    int axis = 1;                  // capsule axis the shape was built for
+    bool placed = false;           // pos and rot were read at least once
     bool hasPushed = false;
     bool sweep = false;
+    bool awake = false;  // its Bullet object is active (updated and tested by Bullet)
     ProxyKind kind = ProxyKind::None;
     int bodySlot = -1;
     int layer = 0;
@@ -73,6 +95,15 @@ struct Proxy {
     bool dirty = false;
     bool queued = false;     // in the dirty list
     bool btInWorld = false;  // `bt` is in the Bullet world (touching, or parked)
+    // Whether a component of the collider's objects still takes stays, as of a structure
+    // version of the scene (adding components may change it).
+    bool staySink = true;
+    unsigned long long sinkVersion = ~0ull;
+    // A trigger's broadphase bounds, stretched along its motion (see FitBounds).
+    btVector3 fatMin{0, 0, 0};
+    btVector3 fatMax{0, 0, 0};
+    btVector3 lastMin{0, 0, 0};  // smallest corner of its tight bounds at the last fit
+    bool fatValid = false;
 };
 
 // One registered rigid body. A dynamic body owns a Bullet body whose compound shape holds the
@@ -86,6 +117,8 @@ struct BodySlot {
     std::vector<int> children;            // proxy slots, in compound child order
     glm::vec3 lastPos{0.0f};              // placement written to the object after the last step
     glm::quat lastRot{1, 0, 0, 0};
+    btTransform stepStart = btTransform::getIdentity();  // placement contacts are found at
+    std::uint32_t movedStep = 0;                         // last step the body was awake
     bool inUse = false;
     bool inWorld = false;
     bool dynamic = false;
@@ -93,17 +126,24 @@ struct BodySlot {
     bool propsDirty = false;
 };
 
-struct PairEntry {
-    std::uint64_t key;
-    bool trigger;
-    bool sweptOnly;  // found only by a sweep: counts as an entry, never as a stay
-    bool operator<(const PairEntry& o) const { return key < o.key; }
+// A pair of Bullet objects whose bounds overlap in the broadphase, and the collider pairs it
+// carries that touch (one, or several for a dynamic body's colliders).
+struct BroadphaseRecord {
+    std::uint64_t key = 0;
+    const btCollisionObject* a = nullptr;
+    const btCollisionObject* b = nullptr;
+    bool trigger = false;          // tested by our own overlap test, not by Bullet's narrowphase
+    bool fresh = true;             // not tested since it appeared
+    int livePos = -1;              // index in the list of trigger records
+    std::uint32_t testedStep = 0;  // step a solid pair with a dynamic body was last tested
+    physics_detail::KeyList touching;
+    std::vector<std::uint64_t> pending;  // what that test found
 };
 
-struct PairEvent {
-    int a;
-    int b;
-    EventKind kind;
+// One collider of a Bullet object, placed for an overlap test.
+struct Part {
+    int slot;
+    PlacedShape shape;
 };
 
 struct PhysicsWorld::Impl {
@@ -112,14 +152,26 @@ struct PhysicsWorld::Impl {
         Impl* impl = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
     };
-    // Collects every collider a swept shape passes, not only the first.
+    // Told of every pair the broadphase adds or removes.
+    struct PairTracker : btOverlappingPairCallback {
+        Impl* impl = nullptr;
+        btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override;
+        void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b,
+                                    btDispatcher*) override;
+        void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
+    };
+    // The dispatcher, with a way back to the world for the near callback.
+    struct Dispatcher : btCollisionDispatcher {
+        explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {}
+        Impl* impl = nullptr;
+    };
+    // Collects every collider a swept shape passes, not only the first. The layer and report
+    // rules come first, so pairs that could never report cost no shape test.
     struct SweepCollector : btCollisionWorld::ConvexResultCallback {
         Impl* impl = nullptr;
         const btCollisionObject* self = nullptr;
         int selfSlot = -1;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return proxy->m_clientObject != self;
-        }
+        bool needsCollision(btBroadphaseProxy* proxy) const override;
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override;
     };
 
@@ -128,23 +180,37 @@ struct PhysicsWorld::Impl {
 
     PhysicsWorld& world;
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld bt{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
+    PairTracker tracker;
 
     std::vector<Proxy> proxies;
     std::vector<int> freeProxies;
     std::vector<int> released;  // left the world, waiting for their pairs to end
     std::vector<int> dirtyList;
+    std::vector<int> awakeList;    // proxies whose Bullet object is active
+    std::vector<int> sweepList;    // proxies to sweep this step
+    std::vector<int> pushList;     // proxies whose placement may have to be handed to Bullet
     std::vector<BodySlot> bodies;  // grown only; bodies hold a Bullet object by value
     std::vector<int> freeBodies;
-    std::vector<PairEntry> table;    // touching pairs after the last step, by key
-    std::vector<PairEntry> current;  // touching pairs found this step
-    std::vector<PairEntry> next;
+    std::vector<BroadphaseRecord> records;
+    std::vector<int> freeRecords;
+    std::vector<int> liveRecords;  // trigger records, tested when a side moved
+    std::vector<int> bodyTested;   // solid records with a dynamic body tested this step
+    btHashMap<HashKey64, int> recordOf;
+    std::vector<std::uint64_t> found;  // scratch: collider pairs touching in one record
+    btManifoldArray manifolds;         // scratch
+    std::vector<Part> partsA;          // scratch
+    std::vector<Part> partsB;          // scratch
+    ContactTable table;
     std::vector<PairEvent> events;
+    StepStats stats;
+    std::uint32_t step = 1;
     int colliderCount = 0;
+    int dynamicCount = 0;  // dynamic bodies in the Bullet world
     bool topologyDirty = false;
     bool resolveAll = false;
     bool rebuildAll = false;
@@ -165,6 +231,8 @@ struct PhysicsWorld::Impl {
     // Topology: which Bullet object carries each collider.
     int ResolveBody(const Collider& c) const;
     void Scan();
+    void ReadPlacement(Proxy& p, int slot);
+    void QueuePush(Proxy& p, int slot);
     void Sync();
     void Detach(int slot);
     void Attach(int slot, int bodySlot);
@@ -172,14 +240,33 @@ struct PhysicsWorld::Impl {
     void Park(Proxy& p, int slot);
     void RebuildBody(int bodySlot);
     void ApplyBodyProps(BodySlot& b);
+    void Wake(Proxy& p, int slot);
+    void FitBounds(Proxy& p);
+    void SleepStill();
+
+    // Broadphase pairs.
+    void PairAdded(const btBroadphaseProxy* a, const btBroadphaseProxy* b);
+    void PairRemoved(const btBroadphaseProxy* a, const btBroadphaseProxy* b);
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
+                             const btDispatcherInfo& info);
+    void SolidTested(btBroadphasePair& pair);
+    void AddTouching(const btPersistentManifold& m, std::vector<std::uint64_t>& out) const;
+    void SettleBodyPairs();
+    static void KeepAwakeByKinematic(const btCollisionObject& kinematic, btCollisionObject& other);
+    void Settle(BroadphaseRecord& r);
+    bool Moved(const btCollisionObject* o) const;
+    void PartsOf(const btCollisionObject* o, std::vector<Part>& out) const;
+    PlacedShape ShapeOf(const Proxy& p, const glm::vec3& pos, const glm::quat& rot) const;
+    void TestTrigger(BroadphaseRecord& r);
 
     // The step.
     void Push();
+    void PushBodies();
     void Pull();
     void Collect();
     void Sweep(int slot);
-    void AddCurrent(int a, int b, bool swept);
-    void Merge();
+    bool WantsStay(std::uint64_t key);
+    bool HasStaySink(Proxy& p);
     void Deliver();
     void DeliverSide(int self, int other, EventKind kind);
     void ReleaseFinished();
@@ -191,20 +278,36 @@ bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* 
                           static_cast<const btCollisionObject*>(b->m_clientObject));
 }
 
+btBroadphasePair* PhysicsWorld::Impl::PairTracker::addOverlappingPair(btBroadphaseProxy* a,
+                                                                      btBroadphaseProxy* b) {
+    impl->PairAdded(a, b);
+    return nullptr;
+}
+
+void* PhysicsWorld::Impl::PairTracker::removeOverlappingPair(btBroadphaseProxy* a,
+                                                             btBroadphaseProxy* b, btDispatcher*) {
+    impl->PairRemoved(a, b);
+    return nullptr;
+}
+
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : world(owner) {
     filter.impl = this;
+    tracker.impl = this;
+    dispatcher.impl = this;
+    dispatcher.setNearCallback(&Impl::NearCallback);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&tracker);
     bt.setForceUpdateAllAabbs(false);
     bt.setGravity(btVector3(0, 0, 0));  // each body gets its own gravity
     proxies.reserve(256);
     bodies.reserve(64);
-    table.reserve(1024);
-    current.reserve(1024);
-    next.reserve(1024);
+    records.reserve(1024);
     events.reserve(1024);
 }
 
 PhysicsWorld::Impl::~Impl() {
+    // No more pair bookkeeping while Bullet's objects go.
+    broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(nullptr);
     for (auto& b : bodies) {
         if (b.inWorld) bt.removeRigidBody(b.bt.get());
     }
@@ -278,6 +381,9 @@ int PhysicsWorld::Impl::AddProxy(Collider& c) {
     p.object = Handle<SceneObject>(&c.Object());
     p.raw = &c;
     p.objectId = &c.Object();
+    p.transform = &c.transform();
+    p.placed = false;
+    p.sinkVersion = ~0ull;
     p.inUse = true;
     p.active = true;
     p.trigger = c.isTrigger();
@@ -297,6 +403,7 @@ void PhysicsWorld::Impl::RemoveProxy(int slot) {
     Detach(slot);
     p.active = false;
     p.raw = nullptr;
+    p.transform = nullptr;
     if (Collider* c = p.collider.Get()) c->slot_ = -1;
     --colliderCount;
     released.push_back(slot);
@@ -305,6 +412,7 @@ void PhysicsWorld::Impl::RemoveProxy(int slot) {
 void PhysicsWorld::Impl::MarkDirty(int slot) {
     Proxy& p = proxies[static_cast<std::size_t>(slot)];
     p.dirty = true;
+    p.placed = false;  // the shape or its centre may have changed: read the placement again
     topologyDirty = true;
     if (!p.queued) {
         p.queued = true;
@@ -369,28 +477,44 @@ int PhysicsWorld::Impl::ResolveBody(const Collider& c) const {
     return -1;
 }
 
-// Reads every collider's placement and notices what needs rebuilding.
+// Notices what needs rebuilding and reads the placement of colliders whose transform changed.
 void PhysicsWorld::Impl::Scan() {
     for (std::size_t i = 0; i < proxies.size(); ++i) {
         Proxy& p = proxies[i];
         if (!p.active) continue;
-        Collider& c = *p.raw;
+        const Collider& c = *p.raw;
         if (c.IsDestroying()) {  // no more reports for a collider that is going away
             RemoveProxy(static_cast<int>(i));
             continue;
         }
         const int layer = std::clamp(c.Object().layer(), 0, kLayerCount - 1);
-        const Transform& t = c.transform();
-        const glm::vec3 scale = t.lossyScale();
-        const glm::vec3 dims = c.LocalHalfExtents(scale);
-        p.rot = t.rotation();
-        p.pos = t.position() + p.rot * (c.center() * scale);
-        if (layer != p.layer || dims != p.dims || p.trigger != c.isTrigger()) {
+        if (layer != p.layer || p.trigger != c.isTrigger()) {
             p.layer = layer;
             p.trigger = c.isTrigger();
             MarkDirty(static_cast<int>(i));
         }
+        if (p.placed && p.transform->changeCount() == p.seenChange) continue;
+        ReadPlacement(p, static_cast<int>(i));
     }
+}
+
+void PhysicsWorld::Impl::ReadPlacement(Proxy& p, int slot) {
+    const Collider& c = *p.raw;
+    const Transform& t = *p.transform;
+    const glm::vec3 scale = t.lossyScale();
+    const glm::vec3 dims = c.LocalHalfExtents(scale);
+    p.rot = t.rotation();
+    p.pos = t.position() + p.rot * (c.center() * scale);
+    p.seenChange = t.changeCount();
+    if (dims != p.dims) MarkDirty(slot);
+    p.placed = true;
+    QueuePush(p, slot);
+}
+
+void PhysicsWorld::Impl::QueuePush(Proxy& p, int slot) {
+    if (p.pushStep == step) return;
+    p.pushStep = step;
+    pushList.push_back(slot);
 }
 
 void PhysicsWorld::Impl::ApplyBodyProps(BodySlot& b) {
@@ -485,6 +609,7 @@ void PhysicsWorld::Impl::BuildShape(Proxy& p) {
         case ColliderShape::Capsule: {
             const auto& cap = static_cast<const CapsuleCollider&>(c);
             const int axis = cap.direction();
+            p.axis = axis;
             const float r = d[(axis + 1) % 3];
             const float cyl = std::max(0.0f, 2.0f * (d[axis] - r));
             if (axis == 0) p.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
@@ -522,9 +647,13 @@ void PhysicsWorld::Impl::Attach(int slot, int bodySlot) {
     int flags = b ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     p.bt->setCollisionFlags(flags);
-    p.bt->forceActivationState(DISABLE_DEACTIVATION);
+    p.bt->setUserIndex2(p.trigger ? kTriggerMark : 0);
+    // A trigger's bounds are kept by FitBounds, never by Bullet's own pass over awake objects.
+    p.bt->forceActivationState(p.trigger ? ISLAND_SLEEPING : ACTIVE_TAG);
     p.bt->setWorldTransform(ToBt(p.pos, p.rot));
     p.bt->setInterpolationWorldTransform(p.bt->getWorldTransform());
+    p.fatValid = false;
+    QueuePush(p, slot);
     if (p.btInWorld) {
         bt.updateSingleAabb(p.bt.get());  // a jump in the broadphase: finds its pairs at once
     } else {
@@ -541,12 +670,14 @@ void PhysicsWorld::Impl::Park(Proxy& p, int slot) {
     broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(handle,
                                                                                 &dispatcher);
     p.bt->setUserIndex(-1);
+    p.bt->setUserIndex2(0);
     btTransform far;
     far.setIdentity();
     far.setOrigin(btVector3(btScalar(1e5) + btScalar(10 * slot), btScalar(-1e5), 0));
     p.bt->setWorldTransform(far);
     // It stays active on purpose: Bullet's broadphase moves objects whose bounds stop being
     // updated into a second tree, and each move there and back costs an allocation.
+    p.bt->forceActivationState(ACTIVE_TAG);
     bt.updateSingleAabb(p.bt.get());
 }
 
@@ -589,32 +720,322 @@ void PhysicsWorld::Impl::RebuildBody(int bodySlot) {
     }
 }
 
+// ---- broadphase pairs ----------------------------------------------------------------------
+
+void PhysicsWorld::Impl::PairAdded(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+    int idx;
+    if (!freeRecords.empty()) {
+        idx = freeRecords.back();
+        freeRecords.pop_back();
+    } else {
+        idx = static_cast<int>(records.size());
+        records.emplace_back();
+    }
+    BroadphaseRecord& r = records[static_cast<std::size_t>(idx)];
+    r.key = BroadphaseKey(a, b);
+    r.a = static_cast<const btCollisionObject*>(a->m_clientObject);
+    r.b = static_cast<const btCollisionObject*>(b->m_clientObject);
+    r.trigger = r.a->getUserIndex2() == kTriggerMark || r.b->getUserIndex2() == kTriggerMark;
+    r.fresh = true;
+    r.touching.Clear();
+    recordOf.insert(HashKey64{r.key}, idx);
+    if (r.trigger) {
+        r.livePos = static_cast<int>(liveRecords.size());
+        liveRecords.push_back(idx);
+    }
+}
+
+// The pair's touching collider pairs end (an exit at the next bookkeeping).
+void PhysicsWorld::Impl::PairRemoved(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+    const HashKey64 key{BroadphaseKey(a, b)};
+    const int* found = recordOf.find(key);
+    if (!found) return;
+    const int idx = *found;
+    BroadphaseRecord& r = records[static_cast<std::size_t>(idx)];
+    for (std::uint64_t k : r.touching) table.Lose(k);
+    r.touching.Clear();
+    if (r.trigger) {
+        const int last = liveRecords.back();
+        liveRecords[static_cast<std::size_t>(r.livePos)] = last;
+        records[static_cast<std::size_t>(last)].livePos = r.livePos;
+        liveRecords.pop_back();
+    }
+    recordOf.remove(key);
+    freeRecords.push_back(idx);
+}
+
+// Trigger pairs never reach Bullet's narrowphase; solid ones do, and their manifolds are read
+// right after, while the pair is at hand.
+void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
+                                      const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (a->getUserIndex2() == kTriggerMark || b->getUserIndex2() == kTriggerMark) return;
+    if (!d.needsCollision(a, b)) return;  // neither side is awake: nothing changed
+    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    static_cast<Dispatcher&>(d).impl->SolidTested(pair);
+}
+
+// A solid collider of a kinematic body keeps the dynamic bodies it meets awake, moving or not,
+// as Bullet does for kinematic objects that never sleep: a still kinematic collider sleeps
+// here only to save work, which must not let the bodies resting on it fall asleep.
+void PhysicsWorld::Impl::KeepAwakeByKinematic(const btCollisionObject& kinematic,
+                                              btCollisionObject& other) {
+    if (!kinematic.isKinematicObject() || !kinematic.hasContactResponse()) return;
+    if (other.isStaticOrKinematicObject()) return;
+    other.activate();
+}
+
+void PhysicsWorld::Impl::SolidTested(btBroadphasePair& pair) {
+    const int* idx = recordOf.find(HashKey64{BroadphaseKey(pair.m_pProxy0, pair.m_pProxy1)});
+    if (!idx || !pair.m_algorithm) return;
+    BroadphaseRecord& r = records[static_cast<std::size_t>(*idx)];
+    manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    if (manifolds.size() > 0) {
+        auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        KeepAwakeByKinematic(*a, *b);
+        KeepAwakeByKinematic(*b, *a);
+    }
+    if (r.a->getUserIndex() < 0 || r.b->getUserIndex() < 0) {
+        // Not every compound algorithm lists its manifolds: read them after the step.
+        r.testedStep = step;
+        r.pending.clear();
+        bodyTested.push_back(*idx);
+        return;
+    }
+    found.clear();
+    for (int i = 0; i < manifolds.size(); ++i) AddTouching(*manifolds[i], found);
+    Settle(r);
+}
+
+// Appends the reportable collider pairs a manifold holds within touching distance.
+void PhysicsWorld::Impl::AddTouching(const btPersistentManifold& m,
+                                     std::vector<std::uint64_t>& out) const {
+    for (int j = 0; j < m.getNumContacts(); ++j) {
+        const btManifoldPoint& pt = m.getContactPoint(j);
+        if (pt.getDistance() > kTouchSlop) continue;
+        const int a = SlotOf(m.getBody0(), pt.m_index0);
+        const int b = SlotOf(m.getBody1(), pt.m_index1);
+        if (!Reportable(a, b)) continue;
+        const std::uint64_t key = PairKey(a, b);
+        if (std::find(out.begin(), out.end(), key) == out.end()) out.push_back(key);
+    }
+}
+
+// Solid pairs with a dynamic body tested this step: their manifolds, from the dispatcher.
+void PhysicsWorld::Impl::SettleBodyPairs() {
+    if (bodyTested.empty()) return;
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getBody0()->getUserIndex() >= 0 && m->getBody1()->getUserIndex() >= 0) continue;
+        const btBroadphaseProxy* h0 = m->getBody0()->getBroadphaseHandle();
+        const btBroadphaseProxy* h1 = m->getBody1()->getBroadphaseHandle();
+        if (!h0 || !h1) continue;
+        const int* idx = recordOf.find(HashKey64{BroadphaseKey(h0, h1)});
+        if (!idx) continue;
+        BroadphaseRecord& r = records[static_cast<std::size_t>(*idx)];
+        if (r.testedStep == step) AddTouching(*m, r.pending);
+    }
+    for (int idx : bodyTested) {
+        BroadphaseRecord& r = records[static_cast<std::size_t>(idx)];
+        found.assign(r.pending.begin(), r.pending.end());
+        Settle(r);
+    }
+    bodyTested.clear();
+}
+
+// Hands the difference between what the record touched and what it touches now (`found`) to
+// the contact table.
+void PhysicsWorld::Impl::Settle(BroadphaseRecord& r) {
+    r.fresh = false;
+    for (std::uint64_t key : found) {
+        if (r.touching.Contains(key)) continue;
+        int a, b;
+        SplitPairKey(key, a, b);
+        table.Gain(key, proxies[static_cast<std::size_t>(a)].trigger ||
+                            proxies[static_cast<std::size_t>(b)].trigger);
+    }
+    for (std::uint64_t key : r.touching) {
+        if (std::find(found.begin(), found.end(), key) == found.end()) table.Lose(key);
+    }
+    r.touching.Assign(found);
+}
+
+bool PhysicsWorld::Impl::Moved(const btCollisionObject* o) const {
+    const int idx = o->getUserIndex();
+    if (idx >= 0) return proxies[static_cast<std::size_t>(idx)].movedStep == step;
+    const int bodySlot = -idx - 2;
+    if (bodySlot < 0 || bodySlot >= static_cast<int>(bodies.size())) return false;
+    return bodies[static_cast<std::size_t>(bodySlot)].movedStep == step;
+}
+
+PlacedShape PhysicsWorld::Impl::ShapeOf(const Proxy& p, const glm::vec3& pos,
+                                        const glm::quat& rot) const {
+    PlacedShape s;
+    s.kind = p.shapeKind;
+    s.pos = pos;
+    s.rot = rot;
+    s.half = glm::max(p.dims, glm::vec3(1e-4f));  // as the Bullet shape was built
+    s.axis = p.axis;
+    if (s.kind == ColliderShape::Box) s.margin = static_cast<float>(p.shape->getMargin());
+    return s;
+}
+
+// The colliders a Bullet object carries, placed as at the start of this step.
+void PhysicsWorld::Impl::PartsOf(const btCollisionObject* o, std::vector<Part>& out) const {
+    out.clear();
+    const int idx = o->getUserIndex();
+    if (idx >= 0) {
+        const Proxy& p = proxies[static_cast<std::size_t>(idx)];
+        out.push_back({idx, ShapeOf(p, p.pos, p.rot)});
+        return;
+    }
+    const int bodySlot = -idx - 2;
+    if (bodySlot < 0 || bodySlot >= static_cast<int>(bodies.size())) return;
+    const BodySlot& b = bodies[static_cast<std::size_t>(bodySlot)];
+    if (!b.compound) return;
+    for (std::size_t i = 0; i < b.children.size(); ++i) {
+        const btTransform t = b.stepStart * b.compound->getChildTransform(static_cast<int>(i));
+        const Proxy& p = proxies[static_cast<std::size_t>(b.children[i])];
+        out.push_back({b.children[i], ShapeOf(p, PositionOf(t), RotationOf(t))});
+    }
+}
+
+void PhysicsWorld::Impl::TestTrigger(BroadphaseRecord& r) {
+    ++stats.overlapTests;
+    const int ia = r.a->getUserIndex();
+    const int ib = r.b->getUserIndex();
+    if (ia >= 0 && ib >= 0) {  // two colliders of their own: the common case, no part lists
+        found.clear();
+        if (Reportable(ia, ib)) {
+            const Proxy& pa = proxies[static_cast<std::size_t>(ia)];
+            const Proxy& pb = proxies[static_cast<std::size_t>(ib)];
+            const std::uint64_t key = PairKey(ia, ib);
+            if (physics_detail::ShapesOverlap(ShapeOf(pa, pa.pos, pa.rot),
+                                              ShapeOf(pb, pb.pos, pb.rot), kTouchSlop,
+                                              r.touching.Contains(key))) {
+                found.push_back(key);
+            }
+        }
+        Settle(r);
+        return;
+    }
+    PartsOf(r.a, partsA);
+    PartsOf(r.b, partsB);
+    found.clear();
+    for (const Part& pa : partsA) {
+        for (const Part& pb : partsB) {
+            if (!Reportable(pa.slot, pb.slot)) continue;
+            const std::uint64_t key = PairKey(pa.slot, pb.slot);
+            const bool was = r.touching.Contains(key);
+            if (!physics_detail::ShapesOverlap(pa.shape, pb.shape, kTouchSlop, was)) continue;
+            found.push_back(key);
+        }
+    }
+    Settle(r);
+}
+
 // ---- the step -----------------------------------------------------------------------------
 
+void PhysicsWorld::Impl::Wake(Proxy& p, int slot) {
+    p.movedStep = step;
+    if (p.awake) return;
+    p.awake = true;
+    p.bt->forceActivationState(ACTIVE_TAG);
+    awakeList.push_back(slot);
+}
+
+// A moving trigger's broadphase bounds reach ahead along its motion, so the broadphase need
+// not look for new pairs every step: only when the shape leaves them are they fitted again.
+// They are handed over every step all the same (cheap while unchanged): bounds not handed
+// over for a while move to the broadphase's tree of still objects, and back costs a heap block.
+void PhysicsWorld::Impl::FitBounds(Proxy& p) {
+    btVector3 lo, hi;
+    p.shape->getAabb(p.bt->getWorldTransform(), lo, hi);
+    const btVector3 slack(kBoundsSlack, kBoundsSlack, kBoundsSlack);
+    lo -= slack;
+    hi += slack;
+    const bool inside = p.fatValid && lo.x() >= p.fatMin.x() && lo.y() >= p.fatMin.y() &&
+                        lo.z() >= p.fatMin.z() && hi.x() <= p.fatMax.x() &&
+                        hi.y() <= p.fatMax.y() && hi.z() <= p.fatMax.z();
+    if (!inside) {
+        const btVector3 ahead = (lo - p.lastMin) * btScalar(kBoundsLookAhead);
+        p.fatMin = lo;
+        p.fatMax = hi;
+        for (int i = 0; i < 3; ++i) {
+            if (!p.fatValid) break;  // no motion known yet
+            if (ahead[i] < 0) p.fatMin[i] += ahead[i];
+            if (ahead[i] > 0) p.fatMax[i] += ahead[i];
+        }
+        p.fatValid = true;
+    }
+    p.lastMin = lo;
+    broadphase.setAabb(p.bt->getBroadphaseHandle(), p.fatMin, p.fatMax, &dispatcher);
+}
+
+// Colliders that did not move this step leave Bullet's work: no bounds update, and no
+// narrowphase for a pair of two of them.
+void PhysicsWorld::Impl::SleepStill() {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < awakeList.size(); ++i) {
+        const int slot = awakeList[i];
+        Proxy& p = proxies[static_cast<std::size_t>(slot)];
+        if (p.active && p.kind == ProxyKind::Own && p.movedStep == step) {
+            awakeList[out++] = slot;
+            continue;
+        }
+        // A parked object stays active (see Park).
+        if (p.active && p.kind == ProxyKind::Own) p.bt->forceActivationState(ISLAND_SLEEPING);
+        p.awake = false;
+    }
+    awakeList.resize(out);
+}
+
 void PhysicsWorld::Impl::Push() {
-    for (std::size_t i = 0; i < proxies.size(); ++i) {
-        Proxy& p = proxies[i];
-        p.sweep = false;
+    for (std::size_t k = 0; k < pushList.size(); ++k) {
+        const int slot = pushList[k];
+        Proxy& p = proxies[static_cast<std::size_t>(slot)];
         if (!p.active || p.kind != ProxyKind::Own) continue;
         // A collider placed anywhere by game code is swept along the straight line from its
         // last place; to move one without touching what lies between, switch it off meanwhile.
         if (p.hasPushed && p.pos == p.pushedPos && p.rot == p.pushedRot) continue;
         p.bt->setWorldTransform(ToBt(p.pos, p.rot));
+        p.sweep = false;
         if (p.hasPushed) {
-            // Small, fast colliders are swept from where they were, so they cannot skip a trigger.
-            const float reach = 0.5f * std::min({p.dims.x, p.dims.y, p.dims.z});
+            // Small, fast colliders are swept from where they were, so they cannot skip a
+            // trigger: those that moved more than half their smallest size.
+            const float reach = std::min({p.dims.x, p.dims.y, p.dims.z});
             const glm::vec3 moved = p.pos - p.pushedPos;
             p.sweep = glm::dot(moved, moved) > reach * reach;
         }
-        if (!p.sweep) {
+        if (p.sweep) {
+            sweepList.push_back(slot);
+        } else {
             p.pushedPos = p.pos;
             p.pushedRot = p.rot;
         }
         p.hasPushed = true;
+        if (p.trigger) {
+            p.movedStep = step;
+            FitBounds(p);
+        } else {
+            Wake(p, slot);
+        }
     }
+    pushList.clear();
+    SleepStill();
+    PushBodies();
+}
+
+void PhysicsWorld::Impl::PushBodies() {
     const btVector3 gravity = ToBt(world.gravity_);
+    dynamicCount = 0;
     for (auto& b : bodies) {
         if (!b.inWorld) continue;
+        ++dynamicCount;
         Rigidbody& rb = *b.raw;
         const Transform& t = rb.transform();
         const glm::vec3 pos = t.position();
@@ -641,6 +1062,8 @@ void PhysicsWorld::Impl::Push() {
         }
         rb.wakeRequest_ = rb.sleepRequest_ = false;
         b.bt->setGravity(rb.useGravity() ? gravity : btVector3(0, 0, 0));
+        b.stepStart = b.bt->getWorldTransform();
+        if (b.bt->isActive()) b.movedStep = step;
     }
 }
 
@@ -660,22 +1083,28 @@ void PhysicsWorld::Impl::Pull() {
     }
 }
 
-void PhysicsWorld::Impl::AddCurrent(int a, int b, bool swept) {
-    const bool trigger = proxies[static_cast<std::size_t>(a)].trigger ||
-                         proxies[static_cast<std::size_t>(b)].trigger;
-    current.push_back(PairEntry{PairKey(a, b), trigger, swept});
+bool PhysicsWorld::Impl::SweepCollector::needsCollision(btBroadphaseProxy* proxy) const {
+    const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (other == self || !impl->MayTouch(self, other)) return false;
+    ++impl->stats.sweepShapeTests;
+    return true;
 }
 
 btScalar PhysicsWorld::Impl::SweepCollector::addSingleResult(btCollisionWorld::LocalConvexResult& r,
                                                              bool) {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     const int other = impl->SlotOf(r.m_hitCollisionObject, child);
-    if (impl->Reportable(selfSlot, other)) impl->AddCurrent(selfSlot, other, true);
+    if (impl->Reportable(selfSlot, other)) {
+        const bool trigger = impl->proxies[static_cast<std::size_t>(selfSlot)].trigger ||
+                             impl->proxies[static_cast<std::size_t>(other)].trigger;
+        impl->table.AddSwept(PairKey(selfSlot, other), trigger);
+    }
     return m_closestHitFraction;  // keep looking along the whole sweep
 }
 
 void PhysicsWorld::Impl::Sweep(int slot) {
     Proxy& p = proxies[static_cast<std::size_t>(slot)];
+    ++stats.sweeps;
     SweepCollector cb;
     cb.impl = this;
     cb.self = p.bt.get();
@@ -687,87 +1116,73 @@ void PhysicsWorld::Impl::Sweep(int slot) {
     p.pushedRot = p.rot;
 }
 
+// Brings the contact table up to date: solid pairs were settled during Bullet's narrowphase;
+// here trigger pairs with a side that moved get their overlap test, then the sweeps run.
 void PhysicsWorld::Impl::Collect() {
-    current.clear();
-    const int n = dispatcher.getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        for (int j = 0; j < m->getNumContacts(); ++j) {
-            const btManifoldPoint& pt = m->getContactPoint(j);
-            if (pt.getDistance() > kTouchSlop) continue;
-            const int a = SlotOf(m->getBody0(), pt.m_index0);
-            const int b = SlotOf(m->getBody1(), pt.m_index1);
-            if (Reportable(a, b)) AddCurrent(a, b, false);
-        }
+    SettleBodyPairs();
+    for (std::size_t i = 0; i < liveRecords.size(); ++i) {
+        BroadphaseRecord& r = records[static_cast<std::size_t>(liveRecords[i])];
+        if (r.fresh || Moved(r.a) || Moved(r.b)) TestTrigger(r);
     }
-    for (std::size_t i = 0; i < proxies.size(); ++i) {
-        if (proxies[i].sweep && proxies[i].active) Sweep(static_cast<int>(i));
+    table.ExpireSwept();
+    for (std::size_t i = 0; i < sweepList.size(); ++i) {
+        const int slot = sweepList[i];
+        if (proxies[static_cast<std::size_t>(slot)].active) Sweep(slot);
     }
-    std::sort(current.begin(), current.end());
-    // Merge duplicates (several contact points, or a sweep and a touch of the same pair).
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < current.size(); ++i) {
-        if (out > 0 && current[out - 1].key == current[i].key) {
-            current[out - 1].sweptOnly = current[out - 1].sweptOnly && current[i].sweptOnly;
-            continue;
-        }
-        current[out++] = current[i];
-    }
-    current.resize(out);
-}
-
-void PhysicsWorld::Impl::Merge() {
-    next.clear();
+    sweepList.clear();
     events.clear();
-    auto split = [](std::uint64_t key, int& a, int& b) {
-        a = static_cast<int>(key >> 32);
-        b = static_cast<int>(key & 0xffffffffu);
-    };
-    auto ref = [this, &split](std::uint64_t key, int delta) {
+    table.Finish(events, [this](std::uint64_t key) { return WantsStay(key); });
+    auto ref = [this](std::uint64_t key, int delta) {
         int a, b;
-        split(key, a, b);
+        SplitPairKey(key, a, b);
         proxies[static_cast<std::size_t>(a)].pairRefs += delta;
         proxies[static_cast<std::size_t>(b)].pairRefs += delta;
     };
-    std::size_t i = 0, j = 0;
-    while (i < table.size() || j < current.size()) {
-        int a, b;
-        if (j >= current.size() || (i < table.size() && table[i].key < current[j].key)) {
-            split(table[i].key, a, b);
-            if (table[i].trigger) events.push_back({a, b, EventKind::TriggerExit});
-            ref(table[i].key, -1);
-            ++i;
-        } else if (i >= table.size() || current[j].key < table[i].key) {
-            split(current[j].key, a, b);
-            events.push_back(
-                {a, b, current[j].trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter});
-            ref(current[j].key, +1);
-            next.push_back(current[j]);
-            ++j;
-        } else if (current[j].sweptOnly) {
-            // It moved out of a pair it was already in: the sweep only finds new entries.
-            split(table[i].key, a, b);
-            if (table[i].trigger) events.push_back({a, b, EventKind::TriggerExit});
-            ref(table[i].key, -1);
-            ++i;
-            ++j;
-        } else {
-            split(table[i].key, a, b);
-            if (table[i].trigger) events.push_back({a, b, EventKind::TriggerStay});
-            next.push_back(table[i]);
-            ++i;
-            ++j;
-        }
+    for (std::uint64_t key : table.joined()) ref(key, +1);
+    for (std::uint64_t key : table.left()) ref(key, -1);
+}
+
+// True when a component on either side may still take stays. A component that does not
+// handle them drops out after its first one (see Component).
+bool PhysicsWorld::Impl::WantsStay(std::uint64_t key) {
+    int a, b;
+    SplitPairKey(key, a, b);
+    return HasStaySink(proxies[static_cast<std::size_t>(a)]) ||
+           HasStaySink(proxies[static_cast<std::size_t>(b)]);
+}
+
+namespace {
+
+bool TakesStays(const SceneObject* object) {
+    if (!object) return false;
+    for (const auto& c : object->components()) {
+        if (c->handlesTriggerStay()) return true;
     }
-    table.swap(next);
+    return false;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Impl::HasStaySink(Proxy& p) {
+    const SceneObject* object = p.object.Get();
+    const SceneObject* bodyObject = p.bodyObject.Get();
+    if (!object && !bodyObject) return false;
+    const unsigned long long version = (object ? object : bodyObject)->scene().structureVersion();
+    if (version != p.sinkVersion) {
+        p.staySink = TakesStays(object) || (bodyObject != object && TakesStays(bodyObject));
+        p.sinkVersion = version;
+    }
+    return p.staySink;
 }
 
 void PhysicsWorld::Impl::Deliver() {
     // Index loop: handlers may register colliders, which grows the proxy table, never this list.
     for (std::size_t i = 0; i < events.size(); ++i) {
         const PairEvent e = events[i];
-        DeliverSide(e.a, e.b, e.kind);
-        DeliverSide(e.b, e.a, e.kind);
+        int a, b;
+        SplitPairKey(e.key, a, b);
+        DeliverSide(a, b, e.kind);
+        DeliverSide(b, a, e.kind);
     }
 }
 
@@ -784,7 +1199,7 @@ void SendTo(SceneObject& object, const Contact& contact, EventKind kind) {
                 c.OnTriggerEnter(contact);
                 break;
             case EventKind::TriggerStay:
-                c.OnTriggerStay(contact);
+                if (c.handlesTriggerStay()) c.OnTriggerStay(contact);
                 break;
             case EventKind::TriggerExit:
                 c.OnTriggerExit(contact);
@@ -800,7 +1215,7 @@ void SendTo(SceneObject& object, const Contact& contact, EventKind kind) {
 
 void PhysicsWorld::Impl::DeliverSide(int self, int other, EventKind kind) {
     // Everything is read before the first handler runs: a handler may grow the table.
-    const Proxy& s = proxies[static_cast<std::size_t>(self)];
+    Proxy& s = proxies[static_cast<std::size_t>(self)];
     const Proxy& o = proxies[static_cast<std::size_t>(other)];
     SceneObject* object = s.object.Get();
     SceneObject* bodyObject = s.bodyObject.Get();
@@ -810,6 +1225,8 @@ void PhysicsWorld::Impl::DeliverSide(int self, int other, EventKind kind) {
     contact.other = o.collider.Get();
     contact.otherObject = o.object.Get();
     contact.otherBody = o.body.Get();
+    // Components that turn out not to take stays drop out: look again next time.
+    if (kind == EventKind::TriggerStay) s.sinkVersion = ~0ull;
     if (object) SendTo(*object, contact, kind);
     if (bodyObject && bodyObject != object) {
         SendTo(*bodyObject, contact, kind);
@@ -877,19 +1294,30 @@ int PhysicsWorld::colliderCount() const {
     return impl_->colliderCount;
 }
 
+const PhysicsWorld::StepStats& PhysicsWorld::lastStepStats() const {
+    return impl_->stats;
+}
+
 int PhysicsWorld::pairCount() const {
-    return static_cast<int>(impl_->table.size());
+    return impl_->table.size();
 }
 
 void PhysicsWorld::OnPhysicsStep(float fixedDelta) {
     Impl& w = *impl_;
+    ++w.step;
+    w.stats = StepStats{};
+    w.table.BeginStep();
     w.Scan();
     w.Sync();
     w.Push();
-    w.bt.stepSimulation(fixedDelta, 0, fixedDelta);
+    // Without a dynamic body nothing moves by itself: finding contacts is all there is to do.
+    if (w.dynamicCount > 0) {
+        w.bt.stepSimulation(fixedDelta, 0, fixedDelta);
+    } else {
+        w.bt.performDiscreteCollisionDetection();
+    }
     w.Pull();
     w.Collect();
-    w.Merge();
     w.Deliver();
     w.ReleaseFinished();
 }

@@ -31,11 +31,21 @@ class Rigidbody;
 /// - OnTriggerEnter when a pair with a trigger starts touching, OnTriggerStay every step while it
 ///   keeps touching, OnTriggerExit the first step it no longer does;
 /// - OnCollisionEnter when a pair of two non-trigger colliders starts touching.
+/// Stays go only to components that override OnTriggerStay: one that does not gets its first
+/// stay (the empty default notes that it takes none) and no more after that.
 /// A collider that moved since the previous step by more than half its smallest size is swept
 /// along the straight line between the two places, so a small, fast one enters a thin trigger
-/// it passed through within one step (and exits in the next step). To put a collider somewhere
+/// it passed through within one step (and exits in the next step). The sweep looks only at
+/// colliders the layer and pair rules let it report with. To put a collider somewhere
 /// else without touching what lies between, switch it off, move it and switch it on again (as
 /// the object pool does).
+/// Cost: only colliders whose transform changed are read and moved; a pair of which neither
+/// side moved is not tested again (it keeps touching or not), while exits of pairs whose
+/// collider left still come in the next step. Pairs with a trigger get an exact overlap test
+/// of box, sphere and capsule shapes; pairs of two solid colliders go through the collision
+/// library's contact tests. Touching means overlapping or, for pairs with a round shape, at
+/// most 0.001 apart; a box-box or sphere-sphere pair that touches keeps touching while it stays
+/// within that distance.
 /// A collider that is disabled, deactivated or destroyed while touching leaves its pairs with an
 /// exit in the next step. When the other side has been destroyed meanwhile, the exit's
 /// Contact::other, otherObject and otherBody are nullptr (handlers of exits must check).
@@ -73,6 +83,18 @@ public:
     int colliderCount() const;
     /// Number of touching pairs after the last step (diagnostics and tests).
     int pairCount() const;
+
+    /// What the last step had to do (diagnostics and tests).
+    struct StepStats {
+        /// Trigger pairs whose overlap was tested (pairs of which neither side moved are not).
+        int overlapTests = 0;
+        /// Colliders swept from their previous place.
+        int sweeps = 0;
+        /// Colliders that a sweep tested its shape against (after the layer and pair rules).
+        int sweepShapeTests = 0;
+    };
+    /// Figures of the last step.
+    const StepStats& lastStepStats() const;
 
     /// Steps the world by one fixed step and delivers contacts (engine hook).
     void OnPhysicsStep(float fixedDelta) override;
