@@ -172,6 +172,9 @@ struct LevelLayout {
     float trackHalfWidth = 2.5f;
     /// Colour of the track.
     glm::vec4 trackColor{0.55f, 0.6f, 0.7f, 1.0f};
+    /// The level can be lost: obstacles take the last stickman too, and an empty crowd before
+    /// the run-out fails the level.
+    bool canFail = false;
     /// Placed templates in file order.
     std::vector<PlacedObject> objects;
     /// Scenery beside the track.
