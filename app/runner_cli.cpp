@@ -1,10 +1,13 @@
 // The runner's command line: content checks, then the headless or the window front-end.
 #include "app/runner_cli.h"
 
+#include <unistd.h>
+
 #include <exception>
 #include <optional>
 #include <ostream>
 
+#include "app/balance_report.h"
 #include "app/game_setup.h"
 #include "app/headless_game.h"
 #include "content/content_loader.h"
@@ -73,6 +76,11 @@ int RunnerMain(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (options->validate) {
         out << "content OK: " << loaded->layouts.size() << " layouts in " << folder << "\n";
         return kExitOk;
+    }
+    if (!options->balanceDir.empty()) {
+        // The balance report plays in memory only: the player's saved progress stays as it is.
+        return RunBalance(std::make_shared<const content::GameContent>(std::move(*loaded)),
+                          *options, out, err, isatty(STDERR_FILENO) == 1);
     }
     if (!options->headless && !window) {
         err << "runner: this build has no window front-end; use --headless to play without one\n";
