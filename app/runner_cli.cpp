@@ -11,6 +11,7 @@
 #include "app/game_setup.h"
 #include "app/headless_game.h"
 #include "content/content_loader.h"
+#include "content/level_warnings.h"
 #include "platform/core/engine.h"
 #include "platform/core/stop_request.h"
 #include "platform/files/file_system.h"
@@ -74,7 +75,14 @@ int RunnerMain(const std::vector<std::string>& args, std::ostream& out, std::ost
         return kExitBadInput;
     }
     if (options->validate) {
-        out << "content OK: " << loaded->layouts.size() << " layouts in " << folder << "\n";
+        // Warnings name what will not play as designed; the content still loads and plays.
+        const content::ContentErrors warnings = content::LevelWarnings(*loaded);
+        for (const content::ContentError& w : warnings.list()) {
+            out << "warning: " << w.ToString() << "\n";
+        }
+        out << "content OK: " << loaded->layouts.size() << " layouts in " << folder;
+        if (!warnings.empty()) out << ", " << warnings.size() << " warning(s)";
+        out << "\n";
         return kExitOk;
     }
     if (!options->balanceDir.empty()) {
