@@ -27,9 +27,13 @@ int RunHeadless(std::shared_ptr<const content::GameContent> content, const Runne
         platform::StopRequest::InstallHandlers();
         HeadlessGame game(std::move(content), options);
         ReportStartupProblems(game.engine(), err);
-        // Each report goes out as its level ends, so a long series shows its progress.
+        std::size_t logged = game.engine().log().Messages().size();
+        // Each report goes out as its level ends, so a long series shows its progress; errors
+        // the game logged meanwhile go to `err`, never between the reports. (Its warnings are
+        // the level scene's fixed reminders, the same every level, and stay in the log.)
         game.Play([&](const LevelReport& report) {
             out << report.ToJson(options.timing) << std::endl;
+            logged = ReportLoggedProblems(game.engine(), logged, err);
             timedOut = timedOut || report.timedOut;
         });
     } catch (const std::exception& e) {
@@ -42,6 +46,15 @@ int RunHeadless(std::shared_ptr<const content::GameContent> content, const Runne
         return kExitTimedOut;
     }
     return kExitOk;
+}
+
+std::size_t ReportLoggedProblems(platform::Engine& engine, std::size_t from, std::ostream& err) {
+    const std::vector<platform::LogMessage> messages = engine.log().Messages();
+    for (std::size_t i = from; i < messages.size(); ++i) {
+        if (messages[i].level == platform::LogLevel::Error)
+            err << "runner: " << messages[i].text << "\n";
+    }
+    return messages.size();
 }
 
 void ReportStartupProblems(platform::Engine& engine, std::ostream& err) {
