@@ -81,6 +81,11 @@ TEST(LevelRules, RetryAfterALossPlaysTheSameLevelAgain) {
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0].levelNumber, 1);
     EXPECT_EQ(reports[1].levelNumber, 1);
+    // A fresh scene: the crowd was made again, ran into the spinner and was lost again.
+    EXPECT_EQ(game.engine().sceneLoads(), 2);
+    EXPECT_EQ(reports[1].peakCrowd, 1);
+    EXPECT_NEAR(static_cast<double>(reports[1].frames), static_cast<double>(reports[0].frames),
+                2.0);
     EXPECT_FALSE(reports[1].won);
 }
 
