@@ -12,6 +12,7 @@
 #include "app/balance_chart.h"
 #include "app/game_setup.h"
 #include "app/runner_cli.h"
+#include "content/repeat_scaling.h"
 #include "frame/player_pref_constants.h"
 #include "platform/core/engine.h"
 #include "platform/core/stop_request.h"
@@ -83,9 +84,13 @@ BalanceRow Means(BalanceRow row) {
     return row;
 }
 
-bool CanFail(const content::GameContent& content, int layout) {
-    return layout >= 0 && layout < static_cast<int>(content.layouts.size()) &&
-           content.layouts[static_cast<std::size_t>(layout)].canFail;
+// Whether the level played can be lost: its layout says so, or the repeat cycle made it so.
+bool CanFail(const content::GameContent& content, const LevelReport& r) {
+    if (r.layoutIndex < 0 || r.layoutIndex >= static_cast<int>(content.layouts.size()))
+        return false;
+    const content::LevelLayout& layout = content.layouts[static_cast<std::size_t>(r.layoutIndex)];
+    const int cycle = content::RepeatCycle(content.tuning, r.levelNumber);
+    return content::LayoutForCycle(layout, content.tuning.repeatScaling, cycle).canFail;
 }
 
 // Puts the series on level `counter` whatever the last level's result: the stored progress
@@ -151,7 +156,7 @@ BalanceReport PlayBalance(std::shared_ptr<const content::GameContent> content,
             run.bot = kBalanceBots[b];
             run.seed = options.seed + static_cast<std::uint64_t>(s);
             PlaySeries(content, run, range, [&](const LevelReport& r) {
-                Add(sums[{r.levelNumber, static_cast<int>(b)}], r, CanFail(*content, r.layoutIndex),
+                Add(sums[{r.levelNumber, static_cast<int>(b)}], r, CanFail(*content, r),
                     kBalanceBots[b]);
                 if (progress) progress(++done, total);
             });

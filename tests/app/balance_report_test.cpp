@@ -193,15 +193,22 @@ TEST(BalanceReport, OptionForms) {
     }
 }
 
-// The range: every shipped level from --level on, or --levels of them.
-TEST(BalanceReport, PlaysTheNamedLevels) {
+// The range: every shipped level from --level on, or --levels of them; a level of the repeat
+// cycle counts as one that can be lost from the pass the tuning names.
+TEST(BalanceReport, PlaysTheNamedLevelsAndMarksThoseThatCanBeLost) {
+    auto content = std::make_shared<content::GameContent>(*Bare());
+    content->tuning.repeatScaling.canFailFromCycle = 1;
+    const int firstRepeat = static_cast<int>(content->tuning.allLevels.size()) + 1;
     app::RunnerOptions options = Short();
-    options.level = 2;
-    options.levels = 1;
-    const app::BalanceReport report = app::PlayBalance(Bare(), options);
-    EXPECT_EQ(report.Levels(), std::vector<int>{2});
-    ASSERT_EQ(report.rows.size(), 3u);
-    for (const app::BalanceRow& row : report.rows) EXPECT_EQ(row.runs, 1);
+    options.level = firstRepeat - 1;
+    options.levels = 2;
+    const app::BalanceReport report = app::PlayBalance(content, options);
+    EXPECT_EQ(report.Levels(), (std::vector<int>{firstRepeat - 1, firstRepeat}));
+    ASSERT_EQ(report.rows.size(), 6u);
+    for (const app::BalanceRow& row : report.rows) {
+        EXPECT_EQ(row.runs, 1);
+        EXPECT_EQ(row.canFail, row.level == firstRepeat) << row.level;
+    }
 }
 
 }  // namespace
