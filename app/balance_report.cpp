@@ -93,8 +93,8 @@ bool CanFail(const content::GameContent& content, const LevelReport& r) {
     return content::LayoutForCycle(layout, content.tuning.repeatScaling, cycle).canFail;
 }
 
-// Puts the series on level `counter` whatever the last level's result: the stored progress
-// names it, and its scene is loaded (outside a frame, so at once).
+// Puts the series on level `counter` past a level it lost: the stored progress names it, and
+// its scene is loaded (outside a frame, so at once).
 void GoToLevel(HeadlessGame& game, const content::LevelSceneContent& scenes, int counter) {
     platform::PreferenceStore& prefs = game.engine().prefs();
     prefs.SetInt(Prefs::CURRENT_LEVEL_KEY, counter);
@@ -109,9 +109,15 @@ void PlaySeries(const std::shared_ptr<const content::GameContent>& content, Runn
     options.dataDir.clear();  // the player's own progress is never touched
     HeadlessGame game(content, options);
     const content::LevelSceneContent scenes{content, {}};
+    bool won = true;
     for (int i = 0; i < range.count && !platform::StopRequest::Requested(); ++i) {
-        if (i > 0) GoToLevel(game, scenes, range.first + i);
-        onLevel(game.PlayLevel(i > 0));
+        // After a win the series goes on as headless does (a series of wins gives the same
+        // reports as --headless with its seed); after a loss it moves on instead of retrying.
+        if (i > 0 && won) game.AdvanceToNextLevel();
+        if (i > 0 && !won) GoToLevel(game, scenes, range.first + i);
+        const LevelReport report = game.PlayLevel(i > 0);
+        won = report.won;
+        onLevel(report);
     }
 }
 

@@ -212,3 +212,31 @@ TEST(BalanceReport, PlaysTheNamedLevelsAndMarksThoseThatCanBeLost) {
 }
 
 }  // namespace
+
+namespace {
+
+// A series of won levels is what --headless plays with the same seed, level for level.
+TEST(BalanceReport, WonLevelsMatchTheHeadlessRunOfTheSameSeed) {
+    app::RunnerOptions options = Short();
+    options.maxSeconds = 120.0f;
+    options.seed = 7;
+    const app::BalanceReport report = app::PlayBalance(Bare(), options);
+    app::RunnerOptions headless = options;
+    headless.bot = app::BotStyle::Greedy;
+    app::HeadlessGame game(Bare(), headless);
+    const std::vector<app::LevelReport> reports = game.Play();
+    ASSERT_EQ(reports.size(), 2u);
+    for (const app::LevelReport& r : reports) {
+        SCOPED_TRACE(testing::Message() << "level " << r.levelNumber);
+        ASSERT_TRUE(r.won);
+        const app::BalanceRow* row = report.Find(r.levelNumber, app::BotStyle::Greedy);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->won, 1);
+        EXPECT_DOUBLE_EQ(row->money, r.moneyEarned);
+        EXPECT_DOUBLE_EQ(row->peakCrowd, r.peakCrowd);
+        EXPECT_DOUBLE_EQ(row->roads, r.roadsEntered);
+        EXPECT_NEAR(row->seconds, r.simulatedSeconds - 2.5, 1e-9);
+    }
+}
+
+}  // namespace
