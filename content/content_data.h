@@ -183,6 +183,9 @@ struct LevelLayout {
     bool hasSky = false;
     glm::vec4 skyTop{0.36f, 0.66f, 0.96f, 1.0f};
     glm::vec4 skyHorizon{0.82f, 0.93f, 1.0f, 1.0f};
+    /// The level can be lost: obstacles take the last stickman too, and an empty crowd before
+    /// the run-out fails the level.
+    bool canFail = false;
     /// Placed templates in file order.
     std::vector<PlacedObject> objects;
     /// Scenery beside the track.

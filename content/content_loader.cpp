@@ -371,6 +371,7 @@ LevelLayout ReadLayout(const json& doc, const std::string& file, ContentErrors& 
     ObjectReader root(doc, "", file, errors);
     if (!root.valid()) return layout;
     layout.name = root.String("name");
+    layout.canFail = root.Bool("canFail", false);
     if (const json* node = root.Object("track")) {
         ObjectReader t(*node, root.PathOf("track"), file, errors);
         layout.trackLength = t.Number("length", {10.0, 2000.0});

@@ -400,6 +400,9 @@ void BuildLevelScene(platform::Scene& scene, const LevelSceneContent& level) {
     BuildFrameManagers(scene, level);
     auto& game = Make(scene, "GameManager").AddComponent<GameManager>();
     game.levels = level.layouts;
+    for (const LevelLayout& layout : level.content->layouts) {
+        game.canFailLevels.push_back(layout.canFail);
+    }
     const LevelCanvases canvases = BuildCanvases(scene);
     SceneObject& screen = ScreenCanvas(scene, "ScreenCanvas", 5);
     SceneObject& rig = scene.Instantiate(*CrowdRigTemplate());

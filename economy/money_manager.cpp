@@ -3,6 +3,7 @@
 #include "economy/incremental_manager.h"
 #include "economy/number_format.h"
 #include "economy/save_data.h"
+#include "economy/upgrade_manager.h"
 #include "frame/instance_slot.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -56,8 +57,10 @@ void MoneyManager::ChangeMoney(float delta) {
     UpdateCurrentMoney();
 }
 
+// Every caller pays out money of the run (end objects, money pickups), so the income upgrade's
+// factor applies here, once for all of them.
 void MoneyManager::IncreaseMoney(float value) {
-    ChangeMoney(value);
+    ChangeMoney(value * UpgradeManager::IncomeFactor());
 }
 
 void MoneyManager::DecreaseMoney(float value) {

@@ -31,7 +31,8 @@ public:
     float GetCurrentMoney() const;
     /// Writes the stored balance only; the field and the text are left alone.
     void SetCurrentMoney(float value);
-    /// Adds to the balance (field and store alike) and refreshes the text.
+    /// Pays out money of the run: adds `value` times the income factor (1 + the income
+    /// upgrade's value) to the balance (field and store alike) and refreshes the text.
     void IncreaseMoney(float value);
     /// Subtracts from the balance (a negative result is allowed) and refreshes the text.
     void DecreaseMoney(float value);

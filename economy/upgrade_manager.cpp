@@ -1,5 +1,9 @@
 #include "economy/upgrade_manager.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "economy/number_format.h"
@@ -13,6 +17,7 @@
 #include "platform/tween/tween.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "run/player_controller.h"
 
 namespace {
 
@@ -169,12 +174,45 @@ void UpgradeManager::Refresh(const Upgrade& upgrade, int& price) {
     }
 }
 
-void UpgradeManager::ComputeValues() {
+float UpgradeManager::StoredAddMemberValue() {
     const UpgradeConfig* cfg = Config();
-    if (!cfg) return;
-    _mainAddMemberValue = cfg->addMemberUpgradeIncreaseValue *
-                          static_cast<float>(SaveData::AddMemberUpgradeLevel() - 1);
-    _mainIncomeValue = cfg->incomeIncrease * static_cast<float>(SaveData::IncomeUpgradeLevel() - 1);
+    if (!cfg) return 0.0f;
+    return cfg->addMemberUpgradeIncreaseValue *
+           static_cast<float>(SaveData::AddMemberUpgradeLevel() - 1);
+}
+
+float UpgradeManager::StoredIncomeValue() {
+    const UpgradeConfig* cfg = Config();
+    if (!cfg) return 0.0f;
+    return cfg->incomeIncrease * static_cast<float>(SaveData::IncomeUpgradeLevel() - 1);
+}
+
+// A value below zero (a stored level under 1) gives no stickmen rather than taking some away.
+int UpgradeManager::ExtraMembers() {
+    return std::max(0, static_cast<int>(std::floor(StoredAddMemberValue())));
+}
+
+float UpgradeManager::IncomeFactor() {
+    return 1.0f + std::max(0.0f, StoredIncomeValue());
+}
+
+std::string UpgradeManager::AddMemberValueCaption(float value) {
+    const int members = std::max(0, static_cast<int>(std::floor(value)));
+    return fmt::format("+{} {}", members, members == 1 ? "stickman" : "stickmen");
+}
+
+std::string UpgradeManager::IncomeValueCaption(float value) {
+    return "x" + NumberFormat::General(1.0f + std::max(0.0f, value)) + " money";
+}
+
+void UpgradeManager::ComputeValues() {
+    if (!Config()) return;
+    _mainAddMemberValue = StoredAddMemberValue();
+    _mainIncomeValue = StoredIncomeValue();
+    if (platform::Text* text = addMemberValueText.Get())
+        text->SetText(AddMemberValueCaption(_mainAddMemberValue));
+    if (platform::Text* text = incomeValueText.Get())
+        text->SetText(IncomeValueCaption(_mainIncomeValue));
 }
 
 void UpgradeManager::SetText() {
@@ -206,8 +244,12 @@ void UpgradeManager::Purchase(const Upgrade& upgrade, int price) {
     if (auto* haptics = General::HapticManager::instance()) haptics->HeavyImpact();
 }
 
+// A bought member joins the waiting crowd at once: the crowd is made again with the new count.
 void UpgradeManager::AddMemberUpgradeButtonFunc() {
+    const int before = SaveData::AddMemberUpgradeLevel();
     Purchase(AddMember(), _addMemberUpgradePrice);
+    if (SaveData::AddMemberUpgradeLevel() == before) return;
+    if (PlayerController* crowd = PlayerController::Instance()) crowd->SetFirstStickman();
 }
 
 void UpgradeManager::IncomeUpgradeButtonFunc() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
@@ -12,8 +13,9 @@ class Text;
 }  // namespace platform
 
 /// The two-button upgrade panel (add member and income), shown from the second level on. Its
-/// levels and the money it spends live in GameData::SaveData; nothing in the run reads its
-/// values.
+/// levels and the money it spends live in GameData::SaveData. The run starts with the
+/// add-member value's whole number of extra stickmen, and every payout of the run is
+/// multiplied by one plus the income value.
 class UpgradeManager : public platform::Component {
 public:
     /// The live manager of the scene, or nullptr.
@@ -39,6 +41,24 @@ public:
     platform::Handle<platform::SceneObject> addMemberMoneyImage;
     /// Coin icon beside the income price.
     platform::Handle<platform::SceneObject> incomeMoneyImage;
+    /// What the add-member upgrade gives now ("+2 stickmen").
+    platform::Handle<platform::Text> addMemberValueText;
+    /// What the income upgrade gives now ("x1.5 money").
+    platform::Handle<platform::Text> incomeValueText;
+
+    /// The add-member value of the stored level under the scene's configuration (0 without
+    /// one); the run reads it without waiting for the panel's first frame.
+    static float StoredAddMemberValue();
+    /// The income value of the stored level under the scene's configuration (0 without one).
+    static float StoredIncomeValue();
+    /// Extra stickmen the run starts with: the whole part of the add-member value.
+    static int ExtraMembers();
+    /// Factor of every payout of the run: 1 + the income value.
+    static float IncomeFactor();
+    /// The text of the add-member value on its button.
+    static std::string AddMemberValueCaption(float value);
+    /// The text of the income value on its button.
+    static std::string IncomeValueCaption(float value);
 
     /// Add-member value: its per-level increase times (level - 1).
     float MainAddMemberValue() const { return _mainAddMemberValue; }

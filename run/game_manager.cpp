@@ -5,6 +5,7 @@
 #include "endgame/high_score_tabela.h"
 #include "frame/game_flow_actions.h"
 #include "frame/level_manager.h"
+#include "frame/save_system.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/tween/tween.h"
@@ -49,7 +50,14 @@ void GameManager::BuildLevel() {
         if (!levels.empty()) engine().log().Error("GameManager: no level layout {}", index);
         return;
     }
-    platform::SceneObject& layout = Object().scene().Instantiate(*levels[index]);
+    platform::TemplateRef chosen = levels[index];
+    if (levelForCounter) {
+        const int counter =
+            Reusable::Save::SaveSystem::LoadedCounter(Reusable::Managers::LevelType_1);
+        if (platform::TemplateRef repeated = levelForCounter(index, counter)) chosen = repeated;
+    }
+    canFail = index < static_cast<int>(canFailLevels.size()) && canFailLevels[index];
+    platform::SceneObject& layout = Object().scene().Instantiate(*chosen);
     layout.SetActive(true);
     currentLevelObject = &layout;
 }
@@ -115,6 +123,13 @@ void GameManager::LevelEnd(bool isWon) {
         }
     }
     GameStartAction.Invoke(false);
+}
+
+// In the run-out the last stickman falling always ends the level as won, the way a closed end
+// object takes it; before it, only a level that can be lost ends, and as lost.
+void GameManager::CrowdEmptied() {
+    if (!canFail) return;
+    LevelEnd(isFinalState_);
 }
 
 void GameManager::PlayerEnterFinal() {

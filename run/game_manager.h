@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -46,11 +47,23 @@ public:
     bool isGameFinished = false;
     /// The level layouts, indexed by level index.
     std::vector<platform::TemplateRef> levels;
+    /// Which layouts can be lost, by level index; a layout without an entry cannot be lost.
+    std::vector<bool> canFailLevels;
+    /// The level of this scene can be lost; set from `canFailLevels` when the layout is built.
+    bool canFail = false;
+    /// Optional: the layout to build for a level index and the level counter being played (the
+    /// repeat cycle builds harder copies); when empty or giving nothing, `levels[index]` is built.
+    std::function<platform::TemplateRef(int index, int levelCounter)> levelForCounter;
     /// The layout made for this scene.
     platform::Handle<platform::SceneObject> currentLevelObject;
 
     /// The crowd has entered the end game.
     bool IsFinalState() const { return isFinalState_; }
+    /// The level built for this scene can be lost: obstacles take the last stickman too.
+    bool CanFail() const { return canFail; }
+    /// The crowd has just lost its last member to an obstacle: a level that can be lost ends,
+    /// as lost before the run-out and as won in it; elsewhere nothing happens.
+    void CrowdEmptied();
     /// The high-score board of this level (set by the board itself).
     HighScoreTabela* currentHighScoreTabela() const { return highScoreTabela_.Get(); }
     void SetCurrentHighScoreTabela(HighScoreTabela* board);

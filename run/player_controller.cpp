@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "economy/incremental_manager.h"
+#include "economy/upgrade_manager.h"
 #include "feedback/haptic_manager.h"
 #include "frame/game_config_behaviour.h"
 #include "platform/core/engine.h"
@@ -65,29 +66,45 @@ platform::Routine PlayerController::StartSequence() {
     subscribed_ = true;
 }
 
-void PlayerController::SetFirstStickman() {
-    FormationController* formation = formationController.Get();
-    if (StickmanController* old = firstStickman_.Get()) {
-        Object().scene().Destroy(old->Object());
-        if (formation)
-            formation->DeletePoint(old,
-                                   old->currentParent ? &old->currentParent->transform() : nullptr);
+void PlayerController::RemoveMember(StickmanController* member) {
+    if (!member) return;
+    Object().scene().Destroy(member->Object());
+    if (FormationController* formation = formationController.Get()) {
+        formation->DeletePoint(
+            member, member->currentParent ? &member->currentParent->transform() : nullptr);
     }
+}
+
+// A copy of the template `index` in the lowest free slot of the formation.
+StickmanController* PlayerController::MakeMember(int index) {
+    platform::SceneObject& copy = Object().scene().Instantiate(*stickmans[index]);
+    StickmanController* stickman = copy.GetComponent<StickmanController>();
+    FormationController* formation = formationController.Get();
+    if (!stickman || !formation) return stickman;
+    platform::Transform* slot = formation->GetPoint(stickman);
+    stickman->currentParent = slot ? &slot->Object() : nullptr;
+    if (!slot) return stickman;
+    copy.transform().SetParent(slot, false);
+    copy.transform().SetLocalPosition(glm::vec3(0.0f));
+    return stickman;
+}
+
+// The waiting crowd: the first stickman of the stickman level and the add-member upgrade's
+// extra stickmen of the same kind. Made again whole, so the first one keeps the lowest slot.
+void PlayerController::SetFirstStickman() {
+    for (auto it = extraMembers_.rbegin(); it != extraMembers_.rend(); ++it)
+        RemoveMember(it->Get());
+    extraMembers_.clear();
+    RemoveMember(firstStickman_.Get());
     IncrementalManager* upgrades = IncrementalManager::instance();
     const int level = upgrades ? upgrades->GetStickmanLevel() : 1;
     engine().log().Info("IncrementalManager.instance.GetStickmanLevel(): {}", level);
     if (stickmans.empty()) return;
     const int index = std::clamp(std::min(level, static_cast<int>(stickmans.size())) - 1, 0,
                                  static_cast<int>(stickmans.size()) - 1);
-    platform::SceneObject& copy = Object().scene().Instantiate(*stickmans[index]);
-    StickmanController* stickman = copy.GetComponent<StickmanController>();
-    firstStickman_ = stickman;
-    if (!stickman || !formation) return;
-    platform::Transform* slot = formation->GetPoint(stickman);
-    stickman->currentParent = slot ? &slot->Object() : nullptr;
-    if (!slot) return;
-    copy.transform().SetParent(slot, false);
-    copy.transform().SetLocalPosition(glm::vec3(0.0f));
+    firstStickman_ = MakeMember(index);
+    const int extra = UpgradeManager::ExtraMembers();
+    for (int i = 0; i < extra; ++i) extraMembers_.emplace_back(MakeMember(index));
 }
 
 void PlayerController::SetIncrementalMultiply(int index, float value) {

@@ -61,7 +61,8 @@ public:
     /// The stickman made at the start of the level, or nullptr.
     StickmanController* firstStickman() const { return firstStickman_.Get(); }
 
-    /// (Re)makes the first stickman from the stickman level of the upgrades.
+    /// (Re)makes the waiting crowd: the first stickman from the stickman level of the upgrades
+    /// and, of the same kind, the extra stickmen of the add-member upgrade.
     void SetFirstStickman();
     /// Adds `value` to a bonus: 0 fire rate, -1 damage, anything else fire range.
     void SetIncrementalMultiply(int index, float value);
@@ -81,6 +82,8 @@ public:
     void OnDestroy() override;
 
 private:
+    void RemoveMember(StickmanController* member);
+    StickmanController* MakeMember(int index);
     void StartAttack(bool isOpen);
     platform::Routine StartSequence();
     void MoveStageObjects(float t);
@@ -91,6 +94,7 @@ private:
     bool isStage_ = false;
     bool subscribed_ = false;
     platform::Handle<StickmanController> firstStickman_;
+    std::vector<platform::Handle<StickmanController>> extraMembers_;
     platform::Handle<FireHeadController> currentFireHead_;
     platform::Handle<CollectTubeController> collectTubeController_;
 };

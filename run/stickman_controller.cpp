@@ -88,8 +88,7 @@ void StickmanController::OnTriggerEnter(const platform::Contact& contact) {
         if (crowd && stage) crowd->StickmanEnterStage(stage->CollectTubeController.Get());
         changer->PlayerEnter();
     } else if (auto* obstacle = other->GetComponent<ObstacleController>()) {
-        if (MemberCount() >= 2) Death();
-        obstacle->CloseObstacle();
+        HitObstacle(*obstacle);
     } else if (auto* endObject = other->GetComponent<EndGameObjectController>()) {
         if (endObject->IsOpen()) {
             endObject->EarnMoney();
@@ -99,6 +98,18 @@ void StickmanController::OnTriggerEnter(const platform::Contact& contact) {
     } else if (other->GetComponent<EndGameCreator>()) {
         if (GameManager* manager = GameManager::Instance()) manager->PlayerEnterFinal();
     }
+}
+
+// Obstacles spare the last stickman, except on a level that can be lost: there the crowd can
+// empty, and the game manager decides what an empty crowd means.
+void StickmanController::HitObstacle(ObstacleController& obstacle) {
+    GameManager* manager = GameManager::Instance();
+    const bool canFail = manager && manager->CanFail();
+    if (MemberCount() >= 2 || canFail) {
+        Death();
+        if (manager && MemberCount() == 0) manager->CrowdEmptied();
+    }
+    obstacle.CloseObstacle();
 }
 
 void StickmanController::HitClosedEndObject() {

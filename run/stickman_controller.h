@@ -13,6 +13,7 @@ class ParticleEffect;
 }  // namespace platform
 
 class PlayerShootController;
+class ObstacleController;
 
 /// One member of the crowd: its animations, its shooter's switch, its contacts with the track,
 /// death, landing from a creator tube, and the walks to the fire pipe and back to its slot.
@@ -69,6 +70,7 @@ private:
     platform::Routine ReturnAfter(float realSeconds);
     void ReturnToGang();
     void HitClosedEndObject();
+    void HitObstacle(ObstacleController& obstacle);
     void SetBool(const char* name, bool value);
 
     platform::Handle<platform::Animator> animator_;

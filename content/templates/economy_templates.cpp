@@ -53,6 +53,7 @@ struct UpgradeButtonParts {
     platform::Button* button;
     platform::Text* level;
     platform::Text* price;
+    platform::Text* value;
     platform::SceneObject* coin;
 };
 
@@ -65,7 +66,9 @@ UpgradeButtonParts UpgradeButton(platform::SceneObject& panel, const std::string
     UpgradeButtonParts parts{};
     parts.button = &object.AddComponent<platform::Button>();
     TextChild(object, "Title", {0.0f, 120.0f}, {280.0f, 60.0f}, 40.0f).SetText(caption);
-    parts.level = &TextChild(object, "LevelText", {0.0f, 40.0f}, {280.0f, 60.0f}, 36.0f);
+    parts.level = &TextChild(object, "LevelText", {0.0f, 55.0f}, {280.0f, 60.0f}, 36.0f);
+    // What the level gives now, between the level and the price.
+    parts.value = &TextChild(object, "ValueText", {0.0f, -20.0f}, {280.0f, 60.0f}, 38.0f);
     parts.price = &TextChild(object, "PriceText", {30.0f, -110.0f}, {200.0f, 60.0f}, 40.0f);
     parts.coin = &CoinChild(object, {-90.0f, -110.0f});
     return parts;
@@ -85,10 +88,12 @@ void BuildUpgradePanel(platform::SceneObject& root) {
     manager.addMemberUpgradeLevelText = add.level;
     manager.addMemberUpgradePriceText = add.price;
     manager.addMemberMoneyImage = add.coin;
+    manager.addMemberValueText = add.value;
     manager.incomeUpgradeButton = income.button;
     manager.incomeUpgradeLevelText = income.level;
     manager.incomeUpgradePriceText = income.price;
     manager.incomeMoneyImage = income.coin;
+    manager.incomeValueText = income.value;
     add.button->onClick.Add(&manager, &UpgradeManager::AddMemberUpgradeButtonFunc);
     income.button->onClick.Add(&manager, &UpgradeManager::IncomeUpgradeButtonFunc);
 }

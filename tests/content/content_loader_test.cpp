@@ -154,6 +154,8 @@ const BrokenCase kBroken[] = {
      "levels/level_05.json: /objects: expected exactly one runout"},
     {"BadEnumName", "levels/level_06.json", [](json& d) { d["objects"][0]["doorType"] = "Speed"; },
      "/objects/0/doorType: expected one of \"FireRate\", \"FireRange\", \"Damage\""},
+    {"CanFailNotATruthValue", "levels/level_01.json", [](json& d) { d["canFail"] = "yes"; },
+     "levels/level_01.json: /canFail: expected true or false"},
     {"MissingLayoutFile", "tuning.json", [](json& d) { d["levels"][7] = "levels/nowhere.json"; },
      "levels/nowhere.json: cannot read file"},
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "economy/save_data.h"
+#include "frame/game_config_behaviour.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/storage/preference_store.h"
@@ -181,6 +182,39 @@ TEST_F(MoneyManagerTest, ScaleUpPulsesThePanelToOnePointTwoAndBack) {
     EXPECT_NEAR(panel_->transform().localScale().y, 1.2f, 1e-4f);
     engine_.RunFrames(26, 0.02f);
     EXPECT_NEAR(panel_->transform().localScale().z, 1.0f, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+// Every payout of the run is multiplied by 1 + the income value of the upgrade panel's stored
+// level; level 1 pays exactly what the caller asks.
+TEST_F(MoneyManagerTest, PayoutsAreMultipliedByTheIncomeFactor) {
+    struct Case {
+        int incomeLevel;
+        float increase;
+        float paid;
+    };
+    const Case cases[] = {{1, 0.25f, 10.0f}, {3, 0.25f, 15.0f}, {2, 0.1f, 11.0f}, {0, 0.5f, 10.0f}};
+    auto& holder = engine_.scene()
+                       .CreateObject("Config")
+                       .AddComponent<Reusable::Managers::GameConfigBehaviour>();
+    MoneyManager& money = Build(0.0f);
+    Tick();
+    float balance = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.incomeLevel << ", step " << c.increase);
+        holder.upgradeConfig.incomeIncrease = c.increase;
+        SaveData::SetIncomeUpgradeLevel(c.incomeLevel);
+        money.IncreaseMoney(10.0f);
+        balance += c.paid;
+        EXPECT_FLOAT_EQ(SaveData::MoneyValue(), balance);
+        EXPECT_FLOAT_EQ(money.currentMoney, balance);
+    }
+    // Spending is never scaled.
+    money.DecreaseMoney(10.0f);
+    EXPECT_FLOAT_EQ(SaveData::MoneyValue(), balance - 10.0f);
 }
 
 }  // namespace

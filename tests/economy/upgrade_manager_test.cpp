@@ -304,3 +304,33 @@ TEST_F(UpgradePanelTest, ASecondManagerRemovesOnlyItself) {
 }
 
 }  // namespace
+
+namespace {
+
+// Both buttons show what their level gives: the extra stickmen (whole ones) and the factor of
+// every payout, refreshed by a purchase.
+TEST_F(UpgradePanelTest, ButtonsShowTheirValues) {
+    Build(1000.0f);
+    auto& scene = engine.scene();
+    auto& addValue = scene.CreateObject("AddValue").AddComponent<platform::Text>();
+    auto& incomeValue = scene.CreateObject("IncomeValue").AddComponent<platform::Text>();
+    manager_->addMemberValueText = &addValue;
+    manager_->incomeValueText = &incomeValue;
+    Start();
+    EXPECT_EQ(addValue.text(), "+0 stickmen");
+    EXPECT_EQ(incomeValue.text(), "x1 money");
+    const std::pair<const char*, const char*> afterPurchase[] = {{"+0 stickmen", "x1.25 money"},
+                                                                 {"+1 stickman", "x1.5 money"},
+                                                                 {"+1 stickman", "x1.75 money"}};
+    for (const auto& [add, income] : afterPurchase) {
+        manager_->IncomeUpgradeButtonFunc();
+        manager_->AddMemberUpgradeButtonFunc();
+        EXPECT_EQ(incomeValue.text(), income);
+        EXPECT_EQ(addValue.text(), add);
+    }
+    EXPECT_EQ(UpgradeManager::ExtraMembers(), 1);
+    EXPECT_FLOAT_EQ(UpgradeManager::IncomeFactor(), 1.75f);
+    EXPECT_EQ(UpgradeManager::AddMemberValueCaption(12.9f), "+12 stickmen");
+}
+
+}  // namespace

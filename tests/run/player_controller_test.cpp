@@ -7,8 +7,10 @@
 #include "economy/incremental_manager.h"
 #include "economy/money_manager.h"
 #include "economy/save_data.h"
+#include "economy/upgrade_manager.h"
 #include "platform/core/engine.h"
 #include "platform/haptics/haptic_service.h"
+#include "platform/ui/text.h"
 #include "run_fixture.h"
 #include "stage/collect_tube_controller.h"
 #include "stage/fire_head_controller.h"
@@ -236,6 +238,61 @@ TEST_F(PlayerControllerTest, BuyingTheProgressUpgradeRemakesTheFirstStickman) {
     EXPECT_FALSE(second);
     ASSERT_NE(crowd->firstStickman(), nullptr);
     EXPECT_EQ(crowd->firstStickman()->transform().parent(), &slot);
+}
+
+}  // namespace
+
+namespace {
+
+// The add-member upgrade: the waiting crowd has the whole part of its value as extra stickmen,
+// of the first stickman's kind, behind the first one.
+TEST_F(PlayerControllerTest, AddMemberValueGivesTheRunItsExtraStickmen) {
+    struct Case {
+        float increase;
+        int level;
+        int crowd;
+    };
+    const Case cases[] = {{1.0f, 1, 1}, {1.0f, 3, 3}, {1.5f, 2, 2}, {0.5f, 2, 1}, {0.5f, 6, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.increase << " x (" << c.level << " - 1)");
+        config->upgradeConfig.addMemberUpgradeIncreaseValue = c.increase;
+        GameData::SaveData::SetAddMemberUpgradeLevel(c.level);
+        crowd ? crowd->SetFirstStickman() : MakeRigWithFirstStickman();
+        Frames(1);
+        EXPECT_EQ(formation->GetActiveStickman(), c.crowd);
+        EXPECT_EQ(crowd->firstStickman()->transform().parent(),
+                  &formation->formationPositionsEmpty[0]->transform());
+        for (const auto& member : formation->activeStickmans) {
+            EXPECT_EQ(member->stickmanType, crowd->firstStickman()->stickmanType);
+        }
+    }
+}
+
+// Buying a member on the panel before the run adds it to the waiting crowd at once; a click the
+// balance does not cover adds nobody.
+TEST_F(PlayerControllerTest, BuyingAMemberJoinsTheWaitingCrowd) {
+    config->upgradeConfig = {.addMemberUpgradeInitialPrice = 50,
+                             .addMemberUpgradePriceIncrease = 50,
+                             .addMemberUpgradeIncreaseValue = 1.0f,
+                             .addMemberUpgradeMaxLevel = 10,
+                             .incomeUpgradeInitialPrice = 50,
+                             .incomeUpgradePriceIncrease = 50,
+                             .incomeIncrease = 0.1f,
+                             .incomeUpgradeMaxLevel = 10};
+    GameData::SaveData::SetMoneyValue(120.0f);
+    scene().Instantiate(*content::HapticsTemplate());
+    auto& panel =
+        *scene().Instantiate(*content::UpgradePanelTemplate()).GetComponent<UpgradeManager>();
+    MakeRigWithFirstStickman();
+    ASSERT_EQ(formation->GetActiveStickman(), 1);
+    panel.AddMemberUpgradeButtonFunc();
+    Frames(1);
+    EXPECT_EQ(formation->GetActiveStickman(), 2);
+    EXPECT_FLOAT_EQ(GameData::SaveData::MoneyValue(), 70.0f);
+    panel.AddMemberUpgradeButtonFunc();  // 100 is not covered
+    Frames(1);
+    EXPECT_EQ(formation->GetActiveStickman(), 2);
+    EXPECT_EQ(panel.addMemberValueText->text(), "+1 stickman");
 }
 
 }  // namespace

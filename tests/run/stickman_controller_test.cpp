@@ -197,3 +197,66 @@ TEST_F(RegroupTest, WaitDiesWithTheStickman) {
 }
 
 }  // namespace
+
+namespace {
+
+// The last stickman meeting an obstacle, with and without a level that can be lost, before and
+// in the run-out.
+struct LastMemberCase {
+    const char* name;
+    bool canFail;
+    bool inRunout;
+    bool dies;
+    bool completed;
+    bool failed;
+};
+
+class LastMemberTest : public StickmanTest, public ::testing::WithParamInterface<LastMemberCase> {};
+
+TEST_P(LastMemberTest, ObstacleFollowsTheLevelsRule) {
+    const LastMemberCase& c = GetParam();
+    bool completed = false, failed = false;
+    hub->onLevelCompleted.Add(this, [&](Reusable::Managers::LevelType) { completed = true; });
+    hub->onLevelFailed.Add(this, [&] { failed = true; });
+    manager->canFail = c.canFail;
+    if (c.inRunout) manager->PlayerEnterFinal();
+    platform::SceneObject& spinner = scene().CreateObject("Spinner");
+    auto& obstacle = spinner.AddComponent<ObstacleController>();
+    StickmanController& last = First();
+    Touch(last, spinner);
+    EXPECT_EQ(last.isDead(), c.dies);
+    EXPECT_EQ(formation->GetActiveStickman(), c.dies ? 0 : 1);
+    EXPECT_EQ(obstacle.closeCount, 1);
+    EXPECT_EQ(manager->isGameFinished, c.completed || c.failed);
+    EXPECT_EQ(completed, c.completed);
+    EXPECT_EQ(failed, c.failed);
+    hub->onLevelCompleted.Remove(this);
+    hub->onLevelFailed.Remove(this);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, LastMemberTest,
+    ::testing::Values(LastMemberCase{"Kept", false, false, false, false, false},
+                      LastMemberCase{"KeptInTheRunout", false, true, false, false, false},
+                      LastMemberCase{"CanFailLoses", true, false, true, false, true},
+                      LastMemberCase{"CanFailRunoutWins", true, true, true, true, false}),
+    [](const ::testing::TestParamInfo<LastMemberCase>& info) {
+        return std::string(info.param.name);
+    });
+
+// On a level that can be lost only the crowd's last member ends it; the others fall as always.
+TEST_F(StickmanTest, CanFailLevelEndsOnlyWhenTheCrowdEmpties) {
+    manager->canFail = true;
+    StickmanController& second = Enrol();
+    platform::SceneObject& spinner = scene().CreateObject("Spinner");
+    spinner.AddComponent<ObstacleController>();
+    Touch(First(), spinner);
+    EXPECT_TRUE(First().isDead());
+    EXPECT_FALSE(manager->isGameFinished);
+    Touch(second, spinner);
+    EXPECT_TRUE(second.isDead());
+    EXPECT_TRUE(manager->isGameFinished);
+    EXPECT_FALSE(manager->isGameStarted);
+}
+
+}  // namespace
