@@ -190,7 +190,7 @@ void HeadlessGame::Finish(LevelReport& report, Tracker& tracker) {
 void HeadlessGame::AdvanceToNextLevel() {
     const int loads = engine_->sceneLoads();
     for (int frame = 0; frame < 600 && engine_->sceneLoads() == loads; ++frame) {
-        bot_.PressNextLevel(*engine_);
+        if (!bot_.PressNextLevel(*engine_)) bot_.PressRetry(*engine_);
         bot_.BeforeFrame(*engine_);
         engine_->Tick(options_.frameTime);
     }

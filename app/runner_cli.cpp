@@ -1,13 +1,17 @@
 // The runner's command line: content checks, then the headless or the window front-end.
 #include "app/runner_cli.h"
 
+#include <unistd.h>
+
 #include <exception>
 #include <optional>
 #include <ostream>
 
+#include "app/balance_report.h"
 #include "app/game_setup.h"
 #include "app/headless_game.h"
 #include "content/content_loader.h"
+#include "content/level_warnings.h"
 #include "platform/core/engine.h"
 #include "platform/core/stop_request.h"
 #include "platform/files/file_system.h"
@@ -23,9 +27,13 @@ int RunHeadless(std::shared_ptr<const content::GameContent> content, const Runne
         platform::StopRequest::InstallHandlers();
         HeadlessGame game(std::move(content), options);
         ReportStartupProblems(game.engine(), err);
-        // Each report goes out as its level ends, so a long series shows its progress.
+        std::size_t logged = game.engine().log().Messages().size();
+        // Each report goes out as its level ends, so a long series shows its progress; errors
+        // the game logged meanwhile go to `err`, never between the reports. (Its warnings are
+        // the level scene's fixed reminders, the same every level, and stay in the log.)
         game.Play([&](const LevelReport& report) {
             out << report.ToJson(options.timing) << std::endl;
+            logged = ReportLoggedProblems(game.engine(), logged, err);
             timedOut = timedOut || report.timedOut;
         });
     } catch (const std::exception& e) {
@@ -38,6 +46,15 @@ int RunHeadless(std::shared_ptr<const content::GameContent> content, const Runne
         return kExitTimedOut;
     }
     return kExitOk;
+}
+
+std::size_t ReportLoggedProblems(platform::Engine& engine, std::size_t from, std::ostream& err) {
+    const std::vector<platform::LogMessage> messages = engine.log().Messages();
+    for (std::size_t i = from; i < messages.size(); ++i) {
+        if (messages[i].level == platform::LogLevel::Error)
+            err << "runner: " << messages[i].text << "\n";
+    }
+    return messages.size();
 }
 
 void ReportStartupProblems(platform::Engine& engine, std::ostream& err) {
@@ -71,8 +88,20 @@ int RunnerMain(const std::vector<std::string>& args, std::ostream& out, std::ost
         return kExitBadInput;
     }
     if (options->validate) {
-        out << "content OK: " << loaded->layouts.size() << " layouts in " << folder << "\n";
+        // Warnings name what will not play as designed; the content still loads and plays.
+        const content::ContentErrors warnings = content::LevelWarnings(*loaded);
+        for (const content::ContentError& w : warnings.list()) {
+            out << "warning: " << w.ToString() << "\n";
+        }
+        out << "content OK: " << loaded->layouts.size() << " layouts in " << folder;
+        if (!warnings.empty()) out << ", " << warnings.size() << " warning(s)";
+        out << "\n";
         return kExitOk;
+    }
+    if (!options->balanceDir.empty()) {
+        // The balance report plays in memory only: the player's saved progress stays as it is.
+        return RunBalance(std::make_shared<const content::GameContent>(std::move(*loaded)),
+                          *options, out, err, isatty(STDERR_FILENO) == 1);
     }
     if (!options->headless && !window) {
         err << "runner: this build has no window front-end; use --headless to play without one\n";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -36,6 +37,10 @@ inline constexpr int kExitStopped = 130;
 /// and kExitInternalError on an internal error (with the message on `err`).
 int RunHeadless(std::shared_ptr<const content::GameContent> content, const RunnerOptions& options,
                 std::ostream& out, std::ostream& err);
+
+/// Writes the errors the engine logged from message `from` on to `err`; gives the number of
+/// messages logged so far (where the next call starts).
+std::size_t ReportLoggedProblems(platform::Engine& engine, std::size_t from, std::ostream& err);
 
 /// Writes the warnings and errors the engine logged while starting (the store's) to `err`.
 void ReportStartupProblems(platform::Engine& engine, std::ostream& err);

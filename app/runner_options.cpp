@@ -33,6 +33,8 @@ const char* Expected(const std::string& flag) {
     if (flag == "--max-seconds") return "seconds from 1 to 86400";
     if (flag == "--window") return "WxH, each from 64 to 16384";
     if (flag == "--seed") return "a whole number from 0 to 18446744073709551615";
+    if (flag == "--seeds") return "a count from 1 to 100";
+    if (flag == "--balance") return "a folder for the report's files";
     return nullptr;
 }
 
@@ -101,6 +103,7 @@ bool ParseValue(const std::string& flag, const std::string& v, RunnerOptions& o,
     if (flag == "--levels") {
         const bool ok = ParseBounded(v, o.levels, 1, 1000);
         o.window.levels = o.levels;
+        o.levelsGiven = true;
         return ok;
     }
     if (flag == "--bot") {
@@ -108,6 +111,11 @@ bool ParseValue(const std::string& flag, const std::string& v, RunnerOptions& o,
         return o.window.bot;
     }
     if (flag == "--seed") return ParseNumber(v, o.seed);
+    if (flag == "--seeds") return ParseBounded(v, o.seeds, 1, 100);
+    if (flag == "--balance") {
+        o.balanceDir = v;
+        return !v.empty();
+    }
     if (flag == "--data-dir") {
         o.dataDir = v;
         return true;
@@ -186,7 +194,12 @@ std::string RunnerUsage() {
            "  --dev             developer mode: developer keys and tools are live (default in\n"
            "                    debug builds; --no-dev turns it off)\n"
            "  --timing          add wall time and simulation speed to the report\n"
-           "  --validate        check every content file, list all errors, exit 0 or 2\n"
+           "  --validate        check every content file, list all errors and the warnings\n"
+           "                    about levels that cannot play as designed, exit 0 or 2\n"
+           "  --balance DIR     play the levels (every shipped one, or --level/--levels) with\n"
+           "                    every bot over several seeds; print a table per level and\n"
+           "                    write DIR/balance.csv and DIR/balance.svg\n"
+           "  --seeds N         balance: seeds per bot, from --seed on (default 3)\n"
            "In the window, press and drag with the left mouse button or one finger to steer;\n"
            "Escape or closing the window saves and quits.\n"
            "Exit code 0 on a finished run, 2 on bad options, bad content or no display for the\n"

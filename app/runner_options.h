@@ -41,6 +41,8 @@ struct RunnerOptions {
     int level = 0;
     /// Levels to play in a row.
     int levels = 1;
+    /// --levels was given (the balance report plays every shipped level otherwise).
+    bool levelsGiven = false;
     /// Who plays.
     BotStyle bot = BotStyle::Greedy;
     /// Seed of the engine's and the bot's random generators.
@@ -61,6 +63,11 @@ struct RunnerOptions {
 #endif
     /// Only check the content files.
     bool validate = false;
+    /// Folder of the balance report's CSV and SVG files; set by --balance, which plays the
+    /// levels with every bot over several seeds instead of one headless run.
+    std::string balanceDir;
+    /// Seeds per bot of the balance report: --seed, --seed + 1, and so on.
+    int seeds = 3;
     /// Add wall-clock figures to the report (they differ from run to run).
     bool timing = false;
     /// Simulated seconds after which a level counts as stuck.

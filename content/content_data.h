@@ -40,6 +40,24 @@ struct CreatorTubeInfoData {
     glm::vec4 liquidColor{1.0f};
 };
 
+/// How much harder each pass through the repeat cycle makes its levels. Cycle 0 is the first
+/// play of the levels; cycle c (from 1) is the c-th pass through the repeat list, counted only
+/// up to `maxCycle`. With cycle c:
+/// - end-road health step = round(healthStep x (1 + runoutHealthStepPerCycle x c));
+/// - upgrade door step per hit = multiplyValue / (1 + upgradeDoorStepPerCycle x c);
+/// - weapon door lock = lockValue x (1 + weaponDoorLockPerCycle x c);
+/// - wall health = health + wallHealthPerCycle x c;
+/// - from cycle `canFailFromCycle` on (0: never) every repeated level can be lost.
+/// All zero (the default) repeats the layouts unchanged.
+struct RepeatScaling {
+    float runoutHealthStepPerCycle = 0.0f;
+    float upgradeDoorStepPerCycle = 0.0f;
+    float weaponDoorLockPerCycle = 0.0f;
+    int wallHealthPerCycle = 0;
+    int canFailFromCycle = 0;
+    int maxCycle = 10;
+};
+
 /// Everything tuning.json holds.
 struct Tuning {
     /// The main tuning asset, with its five stickman records.
@@ -54,6 +72,8 @@ struct Tuning {
     int progressIndex = 0;
     /// Level indices in first-play order, then the repeat cycle.
     std::vector<int> allLevels, repeatLevels;
+    /// How the repeat cycle makes its levels harder.
+    RepeatScaling repeatScaling;
     /// Scene names of the rotation and which of them take part.
     std::vector<std::string> sceneNames;
     std::vector<bool> sceneActiveStatus;

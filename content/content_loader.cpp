@@ -124,6 +124,17 @@ std::vector<int> ReadLevelList(ObjectReader& r, std::string_view key) {
     return out;
 }
 
+// Every step is optional (0 keeps that part of the repeated levels as it is); a cap keeps a
+// long save from growing the numbers without end.
+void ReadRepeatScaling(ObjectReader& r, RepeatScaling& s) {
+    s.runoutHealthStepPerCycle = r.Number("runoutHealthStepPerCycle", 0.0f, {0.0, 10.0});
+    s.upgradeDoorStepPerCycle = r.Number("upgradeDoorStepPerCycle", 0.0f, {0.0, 10.0});
+    s.weaponDoorLockPerCycle = r.Number("weaponDoorLockPerCycle", 0.0f, {0.0, 10.0});
+    s.wallHealthPerCycle = r.Int("wallHealthPerCycle", 0, {0.0, 100.0});
+    s.canFailFromCycle = r.Int("canFailFromCycle", 0, {0.0, 1000.0});
+    s.maxCycle = r.Int("maxCycle", s.maxCycle, {1.0, 1000.0});
+}
+
 void ReadScenes(ObjectReader& r, Tuning& t) {
     const json* names = r.Array("sceneNames", 1);
     const json* status = r.Array("sceneActiveStatus", 1);
@@ -196,6 +207,10 @@ Tuning ReadTuning(const json& doc, const std::string& file, ContentErrors& error
         ObjectReader r(*node, root.PathOf("LevelManager"), file, errors);
         t.allLevels = ReadLevelList(r, "allLevels");
         t.repeatLevels = ReadLevelList(r, "repeatLevels");
+    }
+    if (const json* node = root.OptionalObject("RepeatScaling")) {
+        ObjectReader r(*node, root.PathOf("RepeatScaling"), file, errors);
+        ReadRepeatScaling(r, t.repeatScaling);
     }
     if (const json* node = root.Object("LevelLoader")) {
         ObjectReader r(*node, root.PathOf("LevelLoader"), file, errors);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/level_builder.h"
+#include "content/repeat_scaling.h"
 #include "content/templates/economy_templates.h"
 #include "content/templates/endgame_templates.h"
 #include "content/templates/feedback_templates.h"
@@ -383,6 +384,20 @@ void BuildSkyTint(platform::Scene& scene, SceneObject& mainCamera) {
     }
 }
 
+// Past the first-play list the layouts come again, harder with every pass (tuning's
+// RepeatScaling); the first play builds the prepared templates.
+std::function<GameManager::LevelChoice(int, int)> RepeatedLevelChooser(
+    std::shared_ptr<const GameContent> content) {
+    return [content](int index, int counter) -> GameManager::LevelChoice {
+        const int cycle = RepeatCycle(content->tuning, counter);
+        if (cycle == 0 || index < 0 || index >= static_cast<int>(content->layouts.size()))
+            return {};
+        const LevelLayout harder = LayoutForCycle(content->layouts[static_cast<std::size_t>(index)],
+                                                  content->tuning.repeatScaling, cycle);
+        return {LevelLayoutTemplate(harder, content->tuning), harder.canFail};
+    };
+}
+
 }  // namespace
 
 LevelSceneContent PrepareLevelScenes(std::shared_ptr<const GameContent> content) {
@@ -403,6 +418,7 @@ void BuildLevelScene(platform::Scene& scene, const LevelSceneContent& level) {
     for (const LevelLayout& layout : level.content->layouts) {
         game.canFailLevels.push_back(layout.canFail);
     }
+    game.levelForCounter = RepeatedLevelChooser(level.content);
     const LevelCanvases canvases = BuildCanvases(scene);
     SceneObject& screen = ScreenCanvas(scene, "ScreenCanvas", 5);
     SceneObject& rig = scene.Instantiate(*CrowdRigTemplate());

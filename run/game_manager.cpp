@@ -50,14 +50,16 @@ void GameManager::BuildLevel() {
         if (!levels.empty()) engine().log().Error("GameManager: no level layout {}", index);
         return;
     }
-    platform::TemplateRef chosen = levels[index];
+    LevelChoice choice{levels[index],
+                       index < static_cast<int>(canFailLevels.size()) && canFailLevels[index]};
     if (levelForCounter) {
         const int counter =
             Reusable::Save::SaveSystem::LoadedCounter(Reusable::Managers::LevelType_1);
-        if (platform::TemplateRef repeated = levelForCounter(index, counter)) chosen = repeated;
+        LevelChoice repeated = levelForCounter(index, counter);
+        if (repeated.layout) choice = std::move(repeated);
     }
-    canFail = index < static_cast<int>(canFailLevels.size()) && canFailLevels[index];
-    platform::SceneObject& layout = Object().scene().Instantiate(*chosen);
+    canFail = choice.canFail;
+    platform::SceneObject& layout = Object().scene().Instantiate(*choice.layout);
     layout.SetActive(true);
     currentLevelObject = &layout;
 }

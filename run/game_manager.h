@@ -51,9 +51,15 @@ public:
     std::vector<bool> canFailLevels;
     /// The level of this scene can be lost; set from `canFailLevels` when the layout is built.
     bool canFail = false;
+    /// A layout chosen for the level being played, and whether that level can be lost.
+    struct LevelChoice {
+        platform::TemplateRef layout;
+        bool canFail = false;
+    };
     /// Optional: the layout to build for a level index and the level counter being played (the
-    /// repeat cycle builds harder copies); when empty or giving nothing, `levels[index]` is built.
-    std::function<platform::TemplateRef(int index, int levelCounter)> levelForCounter;
+    /// repeat cycle builds harder copies); when empty or giving no layout, `levels[index]` is
+    /// built and `canFailLevels` says whether it can be lost.
+    std::function<LevelChoice(int index, int levelCounter)> levelForCounter;
     /// The layout made for this scene.
     platform::Handle<platform::SceneObject> currentLevelObject;
 

@@ -1,13 +1,18 @@
 // The level rules played end to end: a level that can be lost fails when its crowd empties
 // before the run-out (failed canvas, retry, nothing stored), a level without the flag keeps
-// its last stickman, and the add-member upgrade's stickmen run from the start.
+// its last stickman, the add-member upgrade's stickmen run from the start, and the repeat
+// cycle builds its layouts harder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
+#include "app/game_setup.h"
 #include "app/headless_game.h"
 #include "content/bare_tracks.h"
+#include "content/repeat_scaling.h"
 #include "economy/save_data.h"
+#include "endgame/end_game_creator.h"
 #include "frame/level_canvas_manager.h"
 #include "frame/level_manager.h"
 #include "frame/player_pref_constants.h"
@@ -15,6 +20,8 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/storage/preference_store.h"
+#include "run/game_manager.h"
+#include "support/shipped_content.h"
 
 namespace {
 
@@ -74,6 +81,11 @@ TEST(LevelRules, RetryAfterALossPlaysTheSameLevelAgain) {
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0].levelNumber, 1);
     EXPECT_EQ(reports[1].levelNumber, 1);
+    // A fresh scene: the crowd was made again, ran into the spinner and was lost again.
+    EXPECT_EQ(game.engine().sceneLoads(), 2);
+    EXPECT_EQ(reports[1].peakCrowd, 1);
+    EXPECT_NEAR(static_cast<double>(reports[1].frames), static_cast<double>(reports[0].frames),
+                2.0);
     EXPECT_FALSE(reports[1].won);
 }
 
@@ -94,6 +106,67 @@ TEST(LevelRules, BoughtMembersRunFromTheStart) {
     EXPECT_EQ(report.peakCrowd, 3);
     EXPECT_EQ(report.finalCrowd, 2);
     EXPECT_TRUE(report.timedOut);
+}
+
+}  // namespace
+
+namespace {
+
+// The scene a level counter builds: its end-road health step and whether it can be lost.
+struct BuiltLevel {
+    int layout = -1;
+    int healthStep = -1;
+    bool canFail = false;
+};
+
+BuiltLevel BuildCounter(const std::shared_ptr<const content::GameContent>& content, int counter) {
+    app::RunnerOptions options;
+    options.level = counter;
+    auto scenes =
+        std::make_shared<content::LevelSceneContent>(content::PrepareLevelScenes(content));
+    auto engine = app::MakeGameEngine(options, scenes);
+    app::LoadFirstScene(*engine, *scenes);
+    BuiltLevel built;
+    built.layout =
+        Reusable::Managers::LevelManager::Instance()->currentLevelType1Content.levelIndex;
+    if (auto* creator = engine->scene().FindObjectOfType<EndGameCreator>(true))
+        built.healthStep = creator->healthMultiply;
+    built.canFail = GameManager::Instance()->CanFail();
+    return built;
+}
+
+// The first repeated layout on its first play, in the first pass of the repeat cycle and in a
+// later one: the same layout, harder each pass as the shipped tuning says.
+TEST(LevelRules, RepeatedLevelsComeHarder) {
+    const auto content = testsupport::ShippedContent();
+    const content::Tuning& t = content->tuning;
+    ASSERT_FALSE(t.repeatLevels.empty());
+    const int layout = t.repeatLevels.front();
+    const auto first = std::find(t.allLevels.begin(), t.allLevels.end(), layout);
+    ASSERT_NE(first, t.allLevels.end());
+    const int all = static_cast<int>(t.allLevels.size());
+    const int repeat = static_cast<int>(t.repeatLevels.size());
+    const int counters[] = {static_cast<int>(first - t.allLevels.begin()) + 1, all + 1,
+                            all + 1 + 2 * repeat};
+    int step = -1;
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        SCOPED_TRACE(testing::Message() << "counter " << counters[cycle]);
+        const BuiltLevel built = BuildCounter(content, counters[cycle]);
+        EXPECT_EQ(built.layout, layout);
+        const int scaledCycle = cycle == 2 ? 3 : cycle;
+        const auto expected = content::LayoutForCycle(
+            content->layouts[static_cast<std::size_t>(layout)], t.repeatScaling, scaledCycle);
+        for (const auto& o : expected.objects) {
+            if (auto* r = std::get_if<content::RunoutData>(&o.data)) {
+                EXPECT_EQ(built.healthStep, r->healthStep);
+            }
+        }
+        EXPECT_EQ(built.canFail, expected.canFail);
+        if (cycle > 0 && t.repeatScaling.runoutHealthStepPerCycle > 0.0f) {
+            EXPECT_GT(built.healthStep, step);
+        }
+        step = built.healthStep;
+    }
 }
 
 }  // namespace

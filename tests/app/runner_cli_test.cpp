@@ -224,3 +224,44 @@ TEST(RunnerCli, ValidateAndBadContentExitCodes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A copy of the shipped content whose first layout's first object is a wall of 500 pushes.
+class UnbreakableWall {
+public:
+    UnbreakableWall()
+        : path_(fs::temp_directory_path() / ("runner-wall-" + std::to_string(::getpid()))) {
+        fs::remove_all(path_);
+        fs::copy(content::DefaultContentFolder(), path_, fs::copy_options::recursive);
+        const fs::path file = path_ / "levels/level_01.json";
+        nlohmann::json doc = nlohmann::json::parse(std::ifstream(file));
+        const auto position = doc["objects"][0]["position"];
+        doc["objects"][0] = {{"template", "wall"}, {"position", position}, {"health", 500}};
+        std::ofstream(file) << doc.dump(2);
+    }
+    ~UnbreakableWall() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    std::string folder() const { return path_.string(); }
+
+private:
+    fs::path path_;
+};
+
+// Warnings are printed, located, and leave the content valid.
+TEST(RunnerCli, ValidateWarnsAndStillExitsWithZero) {
+    UnbreakableWall wall;
+    const Recorded r = RunRunner({"--validate", "--content", wall.folder()});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("warning: levels/level_01.json: /objects/0/health: no crowd breaks this "
+                         "wall in a level's time: 500 pushes"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("content OK: "), std::string::npos);
+    EXPECT_NE(r.out.find(" warning(s)\n"), std::string::npos);
+    EXPECT_EQ(r.err, "");
+}
+
+}  // namespace

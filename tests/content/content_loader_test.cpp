@@ -156,6 +156,8 @@ const BrokenCase kBroken[] = {
      "/objects/0/doorType: expected one of \"FireRate\", \"FireRange\", \"Damage\""},
     {"CanFailNotATruthValue", "levels/level_01.json", [](json& d) { d["canFail"] = "yes"; },
      "levels/level_01.json: /canFail: expected true or false"},
+    {"RepeatScalingOutOfRange", "tuning.json", [](json& d) { d["RepeatScaling"]["maxCycle"] = 0; },
+     "tuning.json: /RepeatScaling/maxCycle: value 0 is outside [1, 1000]"},
     {"MissingLayoutFile", "tuning.json", [](json& d) { d["levels"][7] = "levels/nowhere.json"; },
      "levels/nowhere.json: cannot read file"},
 };
