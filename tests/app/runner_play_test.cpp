@@ -46,8 +46,13 @@ TEST(RunnerPlay, EveryLevelCompletesAndGreedyEarnsMore) {
         EXPECT_GT(greedy.stickmenCreated, 0);
         EXPECT_GT(greedy.moneyEarned, 0.0f);
         EXPECT_GT(greedy.roadsEntered, 0);
+        // A crowd that never steers may be cut down on a level that can be lost; every other
+        // level is won whatever the steering.
         const app::LevelReport centre = PlayOne(level, app::BotStyle::Centre);
-        EXPECT_TRUE(centre.won);
+        const int layout = Shipped()->tuning.allLevels[static_cast<std::size_t>(level - 1)];
+        if (!Shipped()->layouts[static_cast<std::size_t>(layout)].canFail) {
+            EXPECT_TRUE(centre.won);
+        }
         if (greedy.moneyEarned > centre.moneyEarned * 1.1f) ++greedyAhead;
     }
     if (!kShortPlay) {
