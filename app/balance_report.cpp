@@ -12,6 +12,7 @@
 #include "app/balance_chart.h"
 #include "app/game_setup.h"
 #include "app/runner_cli.h"
+#include "content/repeat_scaling.h"
 #include "frame/player_pref_constants.h"
 #include "platform/core/engine.h"
 #include "platform/core/stop_request.h"
@@ -83,13 +84,17 @@ BalanceRow Means(BalanceRow row) {
     return row;
 }
 
-bool CanFail(const content::GameContent& content, int layout) {
-    return layout >= 0 && layout < static_cast<int>(content.layouts.size()) &&
-           content.layouts[static_cast<std::size_t>(layout)].canFail;
+// Whether the level played can be lost: its layout says so, or the repeat cycle made it so.
+bool CanFail(const content::GameContent& content, const LevelReport& r) {
+    if (r.layoutIndex < 0 || r.layoutIndex >= static_cast<int>(content.layouts.size()))
+        return false;
+    const content::LevelLayout& layout = content.layouts[static_cast<std::size_t>(r.layoutIndex)];
+    const int cycle = content::RepeatCycle(content.tuning, r.levelNumber);
+    return content::LayoutForCycle(layout, content.tuning.repeatScaling, cycle).canFail;
 }
 
-// Puts the series on level `counter` whatever the last level's result: the stored progress
-// names it, and its scene is loaded (outside a frame, so at once).
+// Puts the series on level `counter` past a level it lost: the stored progress names it, and
+// its scene is loaded (outside a frame, so at once).
 void GoToLevel(HeadlessGame& game, const content::LevelSceneContent& scenes, int counter) {
     platform::PreferenceStore& prefs = game.engine().prefs();
     prefs.SetInt(Prefs::CURRENT_LEVEL_KEY, counter);
@@ -104,9 +109,15 @@ void PlaySeries(const std::shared_ptr<const content::GameContent>& content, Runn
     options.dataDir.clear();  // the player's own progress is never touched
     HeadlessGame game(content, options);
     const content::LevelSceneContent scenes{content, {}};
+    bool won = true;
     for (int i = 0; i < range.count && !platform::StopRequest::Requested(); ++i) {
-        if (i > 0) GoToLevel(game, scenes, range.first + i);
-        onLevel(game.PlayLevel(i > 0));
+        // After a win the series goes on as headless does (a series of wins gives the same
+        // reports as --headless with its seed); after a loss it moves on instead of retrying.
+        if (i > 0 && won) game.AdvanceToNextLevel();
+        if (i > 0 && !won) GoToLevel(game, scenes, range.first + i);
+        const LevelReport report = game.PlayLevel(i > 0);
+        won = report.won;
+        onLevel(report);
     }
 }
 
@@ -151,7 +162,7 @@ BalanceReport PlayBalance(std::shared_ptr<const content::GameContent> content,
             run.bot = kBalanceBots[b];
             run.seed = options.seed + static_cast<std::uint64_t>(s);
             PlaySeries(content, run, range, [&](const LevelReport& r) {
-                Add(sums[{r.levelNumber, static_cast<int>(b)}], r, CanFail(*content, r.layoutIndex),
+                Add(sums[{r.levelNumber, static_cast<int>(b)}], r, CanFail(*content, r),
                     kBalanceBots[b]);
                 if (progress) progress(++done, total);
             });

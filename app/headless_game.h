@@ -63,9 +63,12 @@ public:
     /// The engine (tests read the scene and the store through it).
     platform::Engine& engine() { return *engine_; }
 
+    /// Presses the canvas button (next level after a win, retry after a loss) and runs frames
+    /// until the scene load it asks for has happened.
+    void AdvanceToNextLevel();
+
 private:
     struct Tracker;
-    void AdvanceToNextLevel();
     void Finish(LevelReport& report, Tracker& tracker);
 
     std::shared_ptr<const content::LevelSceneContent> scenes_;

@@ -187,9 +187,19 @@ float UpgradeManager::StoredIncomeValue() {
     return cfg->incomeIncrease * static_cast<float>(SaveData::IncomeUpgradeLevel() - 1);
 }
 
-// A value below zero (a stored level under 1) gives no stickmen rather than taking some away.
+namespace {
+
+// Whole stickmen of an add-member value, rounded down with a small allowance so that a step
+// times a level that float arithmetic lands a hair under a whole number still counts it; a
+// value below zero (a stored level under 1) gives no stickmen rather than taking some away.
+int WholeMembers(float value) {
+    return std::max(0, static_cast<int>(std::floor(value + 1e-4f)));
+}
+
+}  // namespace
+
 int UpgradeManager::ExtraMembers() {
-    return std::max(0, static_cast<int>(std::floor(StoredAddMemberValue())));
+    return WholeMembers(StoredAddMemberValue());
 }
 
 float UpgradeManager::IncomeFactor() {
@@ -197,7 +207,7 @@ float UpgradeManager::IncomeFactor() {
 }
 
 std::string UpgradeManager::AddMemberValueCaption(float value) {
-    const int members = std::max(0, static_cast<int>(std::floor(value)));
+    const int members = WholeMembers(value);
     return fmt::format("+{} {}", members, members == 1 ? "stickman" : "stickmen");
 }
 

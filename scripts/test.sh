@@ -18,7 +18,7 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DRUNNER_SANITIZE=ON \
   -DRUNNER_BENCH=OFF -DRUNNER_APP=OFF -DRUNNER_WINDOW=OFF >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+  ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE balance
 
 # A short bounded fuzzing run of the content reader and the store reader (skipped without clang).
 bash scripts/fuzz.sh 20

@@ -193,15 +193,50 @@ TEST(BalanceReport, OptionForms) {
     }
 }
 
-// The range: every shipped level from --level on, or --levels of them.
-TEST(BalanceReport, PlaysTheNamedLevels) {
+// The range: every shipped level from --level on, or --levels of them; a level of the repeat
+// cycle counts as one that can be lost from the pass the tuning names.
+TEST(BalanceReport, PlaysTheNamedLevelsAndMarksThoseThatCanBeLost) {
+    auto content = std::make_shared<content::GameContent>(*Bare());
+    content->tuning.repeatScaling.canFailFromCycle = 1;
+    const int firstRepeat = static_cast<int>(content->tuning.allLevels.size()) + 1;
     app::RunnerOptions options = Short();
-    options.level = 2;
-    options.levels = 1;
+    options.level = firstRepeat - 1;
+    options.levels = 2;
+    const app::BalanceReport report = app::PlayBalance(content, options);
+    EXPECT_EQ(report.Levels(), (std::vector<int>{firstRepeat - 1, firstRepeat}));
+    ASSERT_EQ(report.rows.size(), 6u);
+    for (const app::BalanceRow& row : report.rows) {
+        EXPECT_EQ(row.runs, 1);
+        EXPECT_EQ(row.canFail, row.level == firstRepeat) << row.level;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A series of won levels is what --headless plays with the same seed, level for level.
+TEST(BalanceReport, WonLevelsMatchTheHeadlessRunOfTheSameSeed) {
+    app::RunnerOptions options = Short();
+    options.maxSeconds = 120.0f;
+    options.seed = 7;
     const app::BalanceReport report = app::PlayBalance(Bare(), options);
-    EXPECT_EQ(report.Levels(), std::vector<int>{2});
-    ASSERT_EQ(report.rows.size(), 3u);
-    for (const app::BalanceRow& row : report.rows) EXPECT_EQ(row.runs, 1);
+    app::RunnerOptions headless = options;
+    headless.bot = app::BotStyle::Greedy;
+    app::HeadlessGame game(Bare(), headless);
+    const std::vector<app::LevelReport> reports = game.Play();
+    ASSERT_EQ(reports.size(), 2u);
+    for (const app::LevelReport& r : reports) {
+        SCOPED_TRACE(testing::Message() << "level " << r.levelNumber);
+        ASSERT_TRUE(r.won);
+        const app::BalanceRow* row = report.Find(r.levelNumber, app::BotStyle::Greedy);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->won, 1);
+        EXPECT_DOUBLE_EQ(row->money, r.moneyEarned);
+        EXPECT_DOUBLE_EQ(row->peakCrowd, r.peakCrowd);
+        EXPECT_DOUBLE_EQ(row->roads, r.roadsEntered);
+        EXPECT_NEAR(row->seconds, r.simulatedSeconds - 2.5, 1e-9);
+    }
 }
 
 }  // namespace

@@ -4,13 +4,11 @@
 // cycle builds its layouts harder.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 
 #include "app/game_setup.h"
 #include "app/headless_game.h"
 #include "content/bare_tracks.h"
-#include "content/repeat_scaling.h"
 #include "economy/save_data.h"
 #include "endgame/end_game_creator.h"
 #include "frame/level_canvas_manager.h"
@@ -21,7 +19,6 @@
 #include "platform/core/scene_object.h"
 #include "platform/storage/preference_store.h"
 #include "run/game_manager.h"
-#include "support/shipped_content.h"
 
 namespace {
 
@@ -135,37 +132,36 @@ BuiltLevel BuildCounter(const std::shared_ptr<const content::GameContent>& conte
     return built;
 }
 
-// The first repeated layout on its first play, in the first pass of the repeat cycle and in a
-// later one: the same layout, harder each pass as the shipped tuning says.
+// The first repeated layout on its first play, in the first pass of the repeat cycle and in the
+// third: the same layout, its end-road health step 4 growing by a quarter a pass, and lost
+// from the third pass on.
 TEST(LevelRules, RepeatedLevelsComeHarder) {
-    const auto content = testsupport::ShippedContent();
-    const content::Tuning& t = content->tuning;
-    ASSERT_FALSE(t.repeatLevels.empty());
-    const int layout = t.repeatLevels.front();
-    const auto first = std::find(t.allLevels.begin(), t.allLevels.end(), layout);
-    ASSERT_NE(first, t.allLevels.end());
+    auto bare = content_testing::BareTracks([](content::LevelLayout& layout) {
+        content::PlacedObject runout;
+        runout.templateName = "runout";
+        runout.placement.position = {0.0f, 0.0f, layout.trackLength};
+        runout.data = content::RunoutData{10, 4};
+        layout.objects.push_back(runout);
+    });
+    auto content = std::make_shared<content::GameContent>(*bare);
+    content::Tuning& t = content->tuning;
+    t.repeatScaling = {};
+    t.repeatScaling.runoutHealthStepPerCycle = 0.25f;
+    t.repeatScaling.canFailFromCycle = 3;
+    t.repeatLevels = {t.allLevels.back()};
     const int all = static_cast<int>(t.allLevels.size());
-    const int repeat = static_cast<int>(t.repeatLevels.size());
-    const int counters[] = {static_cast<int>(first - t.allLevels.begin()) + 1, all + 1,
-                            all + 1 + 2 * repeat};
-    int step = -1;
-    for (int cycle = 0; cycle < 3; ++cycle) {
-        SCOPED_TRACE(testing::Message() << "counter " << counters[cycle]);
-        const BuiltLevel built = BuildCounter(content, counters[cycle]);
-        EXPECT_EQ(built.layout, layout);
-        const int scaledCycle = cycle == 2 ? 3 : cycle;
-        const auto expected = content::LayoutForCycle(
-            content->layouts[static_cast<std::size_t>(layout)], t.repeatScaling, scaledCycle);
-        for (const auto& o : expected.objects) {
-            if (auto* r = std::get_if<content::RunoutData>(&o.data)) {
-                EXPECT_EQ(built.healthStep, r->healthStep);
-            }
-        }
-        EXPECT_EQ(built.canFail, expected.canFail);
-        if (cycle > 0 && t.repeatScaling.runoutHealthStepPerCycle > 0.0f) {
-            EXPECT_GT(built.healthStep, step);
-        }
-        step = built.healthStep;
+    struct Case {
+        int counter;
+        int healthStep;
+        bool canFail;
+    };
+    const Case cases[] = {{all, 4, false}, {all + 1, 5, false}, {all + 3, 7, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "counter " << c.counter);
+        const BuiltLevel built = BuildCounter(content, c.counter);
+        EXPECT_EQ(built.layout, t.allLevels.back());
+        EXPECT_EQ(built.healthStep, c.healthStep);
+        EXPECT_EQ(built.canFail, c.canFail);
     }
 }
 

@@ -265,3 +265,24 @@ TEST(RunnerCli, ValidateWarnsAndStillExitsWithZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// The balance report plays in memory: the data folder it is given stays empty, and its files go
+// to the folder named after --balance.
+TEST_F(RunnerData, TheBalanceReportLeavesTheSavedProgressAlone) {
+    const fs::path report = dir_ / "report";
+    const fs::path data = dir_ / "data";
+    fs::create_directories(data);
+    const Recorded r =
+        RunRunner({"--balance", report.string(), "--data-dir", data.string(), "--level", "1",
+                   "--levels", "1", "--seeds", "1", "--max-seconds", "2"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.windowCalls, 0);
+    EXPECT_NE(r.out.find("level 1 \""), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(report / "balance.csv"));
+    EXPECT_TRUE(fs::exists(report / "balance.svg"));
+    EXPECT_TRUE(fs::is_empty(data));
+}
+
+}  // namespace
