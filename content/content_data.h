@@ -155,6 +155,11 @@ struct StageData {
     std::vector<int> tubes;
     /// Distance from the stage root to the enter switch, and from there to the pouring area.
     float pouringOffset = 14.0f;
+    /// Whether the stage has a particle fluid, run by its opening controller.
+    bool fluid = false;
+    /// Distances ahead of the crowd at which the fluid switches on, and off for good.
+    float fluidTriggerDistance = 20.0f;
+    float fluidCloseDistance = 5.0f;
 };
 /// The run-out: number of end roads and the health step between them.
 struct RunoutData {
@@ -179,6 +184,8 @@ struct SceneryData {
     glm::vec3 position{0.0f};
     /// Whether it turns slowly about its vertical axis.
     bool spin = false;
+    /// A band's stripes scroll at this many texture lengths per second (0: a plain band).
+    float scroll = 0.0f;
 };
 
 /// One level layout file.
@@ -192,6 +199,10 @@ struct LevelLayout {
     float trackHalfWidth = 2.5f;
     /// Colour of the track.
     glm::vec4 trackColor{0.55f, 0.6f, 0.7f, 1.0f};
+    /// Whether the level paints its own sky, and the sky's colours at the top and the horizon.
+    bool hasSky = false;
+    glm::vec4 skyTop{0.36f, 0.66f, 0.96f, 1.0f};
+    glm::vec4 skyHorizon{0.82f, 0.93f, 1.0f, 1.0f};
     /// The level can be lost: obstacles take the last stickman too, and an empty crowd before
     /// the run-out fails the level.
     bool canFail = false;

@@ -318,6 +318,15 @@ StageData ReadStage(ObjectReader& r, float stageX) {
         }
     }
     d.pouringOffset = r.Number("pouringOffset", d.pouringOffset, {4.0, 100.0});
+    if (const json* node = r.OptionalObject("fluid")) {
+        ObjectReader f(*node, r.PathOf("fluid"), r.file(), r.errors());
+        d.fluid = true;
+        d.fluidTriggerDistance = f.Number("triggerDistance", {0.1, 200.0});
+        d.fluidCloseDistance = f.Number("closeDistance", {0.0, 200.0});
+        // The fluid switches on once and off for good; off before on would never show it.
+        if (d.fluidCloseDistance >= d.fluidTriggerDistance)
+            f.Fail("closeDistance", "must be smaller than triggerDistance");
+    }
     return d;
 }
 
@@ -384,6 +393,12 @@ LevelLayout ReadLayout(const json& doc, const std::string& file, ContentErrors& 
         layout.trackHalfWidth = t.Number("halfWidth", layout.trackHalfWidth, {1.0, 20.0});
         layout.trackColor = t.Color("color", layout.trackColor);
     }
+    if (const json* node = root.OptionalObject("sky")) {
+        ObjectReader sky(*node, root.PathOf("sky"), file, errors);
+        layout.hasSky = true;
+        layout.skyTop = sky.Color("top", layout.skyTop);
+        layout.skyHorizon = sky.Color("horizon", layout.skyHorizon);
+    }
     ForEachObject(root, root.Array("objects", 1, kMaxLevelObjects), "objects",
                   [&](ObjectReader& item, std::size_t) {
                       PlacedObject o;
@@ -396,6 +411,10 @@ LevelLayout ReadLayout(const json& doc, const std::string& file, ContentErrors& 
                       s.kind = kSceneryKinds[item.Enum("kind", kSceneryKinds)];
                       s.position = item.Vec3("position");
                       s.spin = item.Bool("spin", false);
+                      s.scroll = item.Number("scroll", 0.0f, {-20.0, 20.0});
+                      if (s.scroll != 0.0f && s.kind != "band") {
+                          item.Fail("scroll", "only a band scrolls");
+                      }
                       layout.scenery.push_back(s);
                   });
     return layout;

@@ -11,9 +11,12 @@
 #include "content/templates/template_parts.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
 #include "run/object_movement_controller.h"
 #include "run/rotate.h"
+#include "run/tile_movement.h"
 #include "shooting/collectable_creator.h"
 #include "shooting/obstacle_controller.h"
 #include "stage/big_jelly_controller.h"
@@ -92,6 +95,15 @@ void AddTree(SceneObject& piece) {
     tree.AddPart(crown, 0, At({0.0f, 0.6f, 0.0f}));
 }
 
+// A scrolling band shows stripes that run along it, ten to its length.
+void AddScrolling(SceneObject& piece, platform::MeshRenderer& band, float speed) {
+    band.material().SetMainTexture("stripes");
+    band.material().SetMainTextureScale({1.0f, 10.0f});
+    auto& tiles = piece.AddComponent<TileMovement>();
+    tiles.band = &piece;
+    tiles.speed = speed;
+}
+
 void BuildScenery(SceneObject& root, const SceneryData& s) {
     SceneObject& piece = Child(root, ("Scenery_" + s.kind).c_str(), s.position);
     if (s.kind == "tree") {
@@ -99,7 +111,9 @@ void BuildScenery(SceneObject& root, const SceneryData& s) {
     } else if (s.kind == "rock") {
         AddBox(piece, {1.2f, 0.8f, 1.0f}, {0.55f, 0.5f, 0.62f, 1.0f}, "Rock");
     } else {
-        AddBox(piece, {1.0f, 0.05f, 20.0f}, {0.25f, 0.55f, 1.0f, 1.0f}, "Band");
+        auto& band = parts::AddMesh(piece, platform::Mesh::Box({1.0f, 0.05f, 20.0f}),
+                                    glm::vec4(0.25f, 0.55f, 1.0f, 1.0f), "Band");
+        if (s.scroll != 0.0f) AddScrolling(piece, band, s.scroll);
     }
     if (s.spin) piece.AddComponent<Rotate>();
 }
@@ -171,6 +185,11 @@ SceneObject& BuildStage(SceneObject& parent, const StageData& d, const glm::vec3
         tube->creatorTubeData = tubeData;
     }
     LinkStage(targets, pouring);
+    // The fluid sits over the pouring area, so it runs while the crowd closes in on the tubes.
+    if (d.fluid) {
+        Place(root, FluidTemplate(d.fluidTriggerDistance, d.fluidCloseDistance),
+              {0.0f, 0.0f, d.pouringOffset});
+    }
     return root;
 }
 
@@ -227,10 +246,26 @@ SceneObject& BuildPlacedObject(SceneObject& parent, const PlacedObject& object,
     return *placed;
 }
 
+namespace {
+
+// A level with a sky of its own paints it on the scene's main camera, in place of the tint
+// that changes every few levels. A scene without a main camera (a test's) keeps its look.
+void PaintSky(SceneObject& root, const LevelLayout& layout) {
+    if (!layout.hasSky) return;
+    SceneObject* main = root.scene().FindWithTag("MainCamera");
+    platform::Camera* camera = main ? main->GetComponent<platform::Camera>() : nullptr;
+    if (!camera) return;
+    camera->SetSkyColors(layout.skyTop, layout.skyHorizon);
+    if (SceneObject* tint = root.scene().Find("SkyTint")) tint->SetActive(false);
+}
+
+}  // namespace
+
 platform::TemplateRef LevelLayoutTemplate(const LevelLayout& layout, const Tuning& tuning) {
     auto shared = std::make_shared<const LevelLayout>(layout);
     auto tuned = std::make_shared<const Tuning>(tuning);
     return platform::MakeTemplate("Level", [shared, tuned](SceneObject& root) {
+        PaintSky(root, *shared);
         BuildTrack(root, *shared);
         SceneObject& scenery = Child(root, "Scenery", glm::vec3(0.0f));
         for (const SceneryData& s : shared->scenery) BuildScenery(scenery, s);

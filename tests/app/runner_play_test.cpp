@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
 
 #include "app/headless_game.h"
 #include "app/runner_cli.h"
@@ -46,8 +48,13 @@ TEST(RunnerPlay, EveryLevelCompletesAndGreedyEarnsMore) {
         EXPECT_GT(greedy.stickmenCreated, 0);
         EXPECT_GT(greedy.moneyEarned, 0.0f);
         EXPECT_GT(greedy.roadsEntered, 0);
+        // A crowd that never steers may be cut down on a level that can be lost; every other
+        // level is won whatever the steering.
         const app::LevelReport centre = PlayOne(level, app::BotStyle::Centre);
-        EXPECT_TRUE(centre.won);
+        const int layout = Shipped()->tuning.allLevels[static_cast<std::size_t>(level - 1)];
+        if (!Shipped()->layouts[static_cast<std::size_t>(layout)].canFail) {
+            EXPECT_TRUE(centre.won);
+        }
         if (greedy.moneyEarned > centre.moneyEarned * 1.1f) ++greedyAhead;
     }
     if (!kShortPlay) {
@@ -65,11 +72,19 @@ TEST(RunnerPlay, SameSeedSameReportByteForByte) {
     ASSERT_EQ(app::RunnerMain(args, first, err), 0) << err.str();
     ASSERT_EQ(app::RunnerMain(args, second, err), 0) << err.str();
     EXPECT_EQ(first.str(), second.str());
-    int lines = 0;
-    for (char c : first.str()) lines += c == '\n';
-    EXPECT_EQ(lines, levels);
-    // Progress carried over: the last report is the last level of the series.
-    EXPECT_NE(first.str().find("{\"level\":" + std::to_string(levels) + ","), std::string::npos);
+    // Progress carried over: each report plays the level after the last one won, and a lost
+    // level (the random bot loses some that can be lost) is played again.
+    std::istringstream lines(first.str());
+    std::string line;
+    int reports = 0, expected = 1;
+    while (std::getline(lines, line)) {
+        const nlohmann::json report = nlohmann::json::parse(line);
+        EXPECT_EQ(report["level"].get<int>(), expected) << line;
+        if (report["won"].get<bool>()) ++expected;
+        ++reports;
+    }
+    EXPECT_EQ(reports, levels);
+    EXPECT_GT(expected, 2);
 }
 
 TEST(RunnerPlay, SavedProgressInTheDataFolderPicksTheNextLevel) {

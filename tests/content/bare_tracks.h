@@ -10,7 +10,8 @@
 
 namespace content_testing {
 
-/// The shipped tuning with every layout emptied, then filled by `fill` (if given).
+/// The shipped tuning with every layout emptied (no objects, no scenery, levels that cannot be
+/// lost), then filled by `fill` (if given).
 inline std::shared_ptr<const content::GameContent> BareTracks(
     const std::function<void(content::LevelLayout&)>& fill = {}) {
     content::ContentErrors errors;
@@ -20,6 +21,7 @@ inline std::shared_ptr<const content::GameContent> BareTracks(
     for (content::LevelLayout& layout : loaded->layouts) {
         layout.objects.clear();
         layout.scenery.clear();
+        layout.canFail = false;
         if (fill) fill(layout);
     }
     return std::make_shared<const content::GameContent>(std::move(*loaded));

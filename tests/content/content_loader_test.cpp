@@ -8,7 +8,9 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -61,13 +63,22 @@ TEST(ContentLoader, ShippedContentLoadsWithEveryMechanic) {
     content::ContentErrors errors;
     const auto loaded = content::LoadContent(content::DefaultContentFolder(), errors);
     ASSERT_TRUE(loaded) << errors.Joined();
-    EXPECT_GE(loaded->layouts.size(), 8u);
+    EXPECT_GE(loaded->layouts.size(), 16u);
     EXPECT_EQ(loaded->tuning.game.StickmenData.size(), 5u);
     std::set<std::string> templates;
     std::set<int> doorTypes, gunTypes, gateTypes, tubes;
     bool negativeDoor = false, patrol = false, blob = false, jelly = false, money = false,
-         star = false;
+         star = false, fluid = false, rows = false, region = false, scroll = false;
+    std::set<std::size_t> tubeCounts;
+    std::set<std::vector<float>> looks;
+    int canFail = 0;
     for (const auto& layout : loaded->layouts) {
+        // Each level has a sky and a track colour of its own.
+        EXPECT_TRUE(layout.hasSky) << layout.file;
+        looks.insert({layout.trackColor.r, layout.trackColor.g, layout.trackColor.b,
+                      layout.skyTop.r, layout.skyTop.g, layout.skyTop.b});
+        canFail += layout.canFail ? 1 : 0;
+        for (const auto& s : layout.scenery) scroll = scroll || s.scroll != 0.0f;
         for (const auto& o : layout.objects) {
             templates.insert(o.templateName);
             patrol = patrol || o.placement.patrolSpeed > 0.0f;
@@ -80,9 +91,16 @@ TEST(ContentLoader, ShippedContentLoadsWithEveryMechanic) {
                 gateTypes.insert(g->gateType);
             } else if (auto* c = std::get_if<content::CollectablesData>(&o.data)) {
                 (c->money ? money : star) = true;
+                rows = rows || c->seriesCount > 1;
             } else if (auto* s = std::get_if<content::StageData>(&o.data)) {
                 tubes.insert(s->tubes.begin(), s->tubes.end());
-                for (const auto& t : s->targets) (t.blob ? blob : jelly) = true;
+                tubeCounts.insert(s->tubes.size());
+                fluid = fluid || s->fluid;
+                for (const auto& t : s->targets) {
+                    (t.blob ? blob : jelly) = true;
+                    region =
+                        region || t.spawn.radiusOuter != content::SpawnRegionData{}.radiusOuter;
+                }
             } else if (auto* r = std::get_if<content::RunoutData>(&o.data)) {
                 EXPECT_GE(r->roadCount, 20) << layout.file;
                 EXPECT_LE(r->roadCount, 30) << layout.file;
@@ -95,6 +113,10 @@ TEST(ContentLoader, ShippedContentLoadsWithEveryMechanic) {
     EXPECT_EQ(gateTypes.size(), 2u);
     EXPECT_EQ(tubes.size(), 5u);
     EXPECT_TRUE(negativeDoor && patrol && blob && jelly && money && star);
+    EXPECT_TRUE(fluid && rows && region && scroll);
+    EXPECT_GE(tubeCounts.size(), 3u);
+    EXPECT_EQ(looks.size(), loaded->layouts.size());
+    EXPECT_GE(canFail, 3);
 }
 
 // One broken file per case, and the text its message must contain.
@@ -116,8 +138,8 @@ TEST_P(BrokenContent, NamesFileAndField) {
 }
 
 const BrokenCase kBroken[] = {
-    {"WrongType", "levels/level_03.json", [](json& d) { d["objects"][2]["mainValue"] = "ten"; },
-     "levels/level_03.json: /objects/2/mainValue: expected a number"},
+    {"WrongType", "levels/level_03.json", [](json& d) { d["objects"][4]["mainValue"] = "ten"; },
+     "levels/level_03.json: /objects/4/mainValue: expected a number"},
     {"UnknownTemplate", "levels/level_02.json",
      [](json& d) { d["objects"][1]["template"] = "trampoline"; },
      "levels/level_02.json: /objects/1/template: unknown template \"trampoline\""},
@@ -126,34 +148,34 @@ const BrokenCase kBroken[] = {
     {"UnknownField", "levels/level_01.json", [](json& d) { d["objects"][0]["colour"] = "red"; },
      "levels/level_01.json: /objects/0/colour: unknown field"},
     {"BlobWithoutLbs", "levels/level_02.json",
-     [](json& d) { d["objects"][4]["targets"][0]["lbs"] = 0; },
-     "levels/level_02.json: /objects/4/targets/0/lbs: value 0 is outside"},
+     [](json& d) { d["objects"][6]["targets"][0]["lbs"] = 0; },
+     "levels/level_02.json: /objects/6/targets/0/lbs: value 0 is outside"},
     {"EmptySpawnRegion", "levels/level_02.json",
      [](json& d) {
-         d["objects"][4]["targets"][1]["spawn"] =
+         d["objects"][6]["targets"][1]["spawn"] =
              json{{"radiusOuter", 1.0}, {"radiusInner", 2.0}, {"minX", -2.0}, {"maxX", 2.0}};
      },
-     "levels/level_02.json: /objects/4/targets/1/spawn: the spawn region allows no landing point"},
+     "levels/level_02.json: /objects/6/targets/1/spawn: the spawn region allows no landing point"},
     {"SpawnRegionBesideTrack", "levels/level_02.json",
      [](json& d) {
-         d["objects"][4]["targets"][0]["spawn"] =
+         d["objects"][6]["targets"][0]["spawn"] =
              json{{"radiusOuter", 2.0}, {"radiusInner", 1.0}, {"minX", 6.0}, {"maxX", 8.0}};
      },
-     "/objects/4/targets/0/spawn: the spawn region allows no landing point"},
+     "/objects/6/targets/0/spawn: the spawn region allows no landing point"},
     {"NegativeRoadCount", "levels/level_04.json",
      [](json& d) { d["objects"].back()["roadCount"] = -1; },
      "/roadCount: value -1 is outside [1, 200]"},
     {"LevelIndexOutsideLayouts", "tuning.json",
      [](json& d) { d["LevelManager"]["allLevels"][2]["levelIndex"] = 99; },
-     "tuning.json: /LevelManager/allLevels/2/levelIndex: level index 99 is outside the 8 layouts"},
+     "tuning.json: /LevelManager/allLevels/2/levelIndex: level index 99 is outside the 16 layouts"},
     {"EmptyLevelList", "tuning.json",
      [](json& d) { d["LevelManager"]["repeatLevels"] = json::array(); },
      "tuning.json: /LevelManager/repeatLevels: the list is empty"},
     {"MissingRunout", "levels/level_05.json",
      [](json& d) { d["objects"].erase(d["objects"].size() - 1); },
      "levels/level_05.json: /objects: expected exactly one runout"},
-    {"BadEnumName", "levels/level_06.json", [](json& d) { d["objects"][0]["doorType"] = "Speed"; },
-     "/objects/0/doorType: expected one of \"FireRate\", \"FireRange\", \"Damage\""},
+    {"BadEnumName", "levels/level_06.json", [](json& d) { d["objects"][1]["doorType"] = "Speed"; },
+     "/objects/1/doorType: expected one of \"FireRate\", \"FireRange\", \"Damage\""},
     {"CanFailNotATruthValue", "levels/level_01.json", [](json& d) { d["canFail"] = "yes"; },
      "levels/level_01.json: /canFail: expected true or false"},
     {"RepeatScalingOutOfRange", "tuning.json", [](json& d) { d["RepeatScaling"]["maxCycle"] = 0; },

@@ -208,14 +208,15 @@ Tally Count(const std::vector<Seen>& popups) {
     return t;
 }
 
-// Level 1 passes doors; levels 3 and 4 pass a door, shoot a weapon door open and run into
-// walls. Each is played with and without popups.
+// Level 1 passes doors; level 3 passes doors and shoots the weapon door on the middle line
+// open; level 4 passes doors and runs into the wall on the middle line. Each is played with
+// and without popups.
 TEST(PopUpLevels, ShowWhatTheCrowdLivesThroughAndChangeNothingInTheGame) {
     ASSERT_TRUE(Scenes());
     const struct {
         int level;
         bool doors, weaponDoor, walls;
-    } cases[] = {{1, true, false, false}, {3, true, true, true}, {4, true, true, true}};
+    } cases[] = {{1, true, false, false}, {3, true, true, false}, {4, true, false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(fmt::format("level {}", c.level));
         const Play plain = PlayLevel(c.level, false, 40.0f);

@@ -301,20 +301,22 @@ TEST(GlPopupsLevel, TheFirstDoorsBonusesStandAboveTheCrowd) {
     }
 }
 
-// The third level: the weapon door's reaction when it is shot open, and the reaction when a
-// wall throws the crowd back, each in view and in its colour.
+// The weapon door's reaction when it is shot open (the third level's door on the middle line),
+// and the reaction when a wall throws the crowd back (the fourth level's), each in view and in
+// its colour.
 TEST(GlPopupsLevel, ReactionsShowOverTheWeaponDoorAndAtTheWall) {
     testsupport::GlTestContext ctx(kWidth, kHeight);
     SKIP_WITHOUT_GL(ctx);
-    LevelPlay play(3);
-    ASSERT_TRUE(play.loaded());
     const struct {
+        int level;
         std::initializer_list<const char*> looks;
         const char* picture;
-    } moments[] = {{{"GreatPopup", "AwesomePopup", "NicePopup"}, "popups_level3_weapon_door"},
-                   {{"OopsPopup", "OuchPopup"}, "popups_level3_wall"}};
+    } moments[] = {{3, {"GreatPopup", "AwesomePopup", "NicePopup"}, "popups_level3_weapon_door"},
+                   {4, {"OopsPopup", "OuchPopup"}, "popups_level4_wall"}};
     for (const auto& m : moments) {
         SCOPED_TRACE(m.picture);
+        LevelPlay play(m.level);
+        ASSERT_TRUE(play.loaded());
         const std::vector<NumberPopup*> shown = play.PlayUntil(m.looks, 1);
         ASSERT_EQ(shown.size(), 1u);
         for (int i = 0; i < 12; ++i) play.Frame();
