@@ -46,13 +46,16 @@ bool WebPage::Frame() {
         if (!platform::browser_storage::Loaded()) return true;
         if (!Start()) return false;
     }
+    const double start = emscripten_get_now();
     const bool running = game_->RunFrame();
+    workMs_ += emscripten_get_now() - start;
     EM_ASM(
         {
             Module.runnerFrames = $0;
             Module.runnerLevel = $1;
+            Module.runnerWorkMs = $2;
         },
-        static_cast<int>(game_->frames()), CurrentLevel());
+        static_cast<int>(game_->frames()), CurrentLevel(), workMs_);
     return running;
 }
 

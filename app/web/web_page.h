@@ -25,7 +25,8 @@ inline constexpr const char* kAssetFolder = "/assets";
 /// store is copied back (platform/storage/browser_storage.h), and so is everything when the
 /// page is hidden, because a hidden page may be closed without another word. A hidden page
 /// pauses the game and a shown one resumes it. The page reads its progress from Module:
-/// runnerFrames (frames run), runnerLevel (the level being played) and runnerStorage.
+/// runnerFrames (frames run), runnerLevel (the level being played), runnerWorkMs (milliseconds
+/// spent in the game's frames so far) and runnerStorage (platform/storage/browser_storage.h).
 class WebPage {
 public:
     /// A page playing with the command line `args` (the page's ?arg= parameters).
@@ -45,6 +46,7 @@ private:
 
     std::vector<std::string> args_;
     std::unique_ptr<WindowGame> game_;
+    double workMs_ = 0.0;
 };
 
 }  // namespace app::web
