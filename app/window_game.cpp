@@ -10,6 +10,8 @@
 #include "app/game_setup.h"
 #include "frame/level_manager.h"
 #include "frame/save_system.h"
+#include "platform/audio/audio_service.h"
+#include "platform/audio/sdl_audio_backend.h"
 #include "platform/gl/gl_render_backend.h"
 #include "platform/render/render_pipeline.h"
 #include "platform/storage/preference_store.h"
@@ -85,12 +87,26 @@ WindowGame::WindowGame(std::shared_ptr<const content::GameContent> content,
     input_.SetSizes(window_->windowSize(), window_->drawableSize());
     pacer_.SetVsync(window_->vsync());
     if (options.window.bot) bot_.emplace(options.bot, options.seed);
+    OpenAudio();
     if (!options.window.screenshotDir.empty())
         std::filesystem::create_directories(options.window.screenshotDir);
     LoadFirstScene(*engine_, *scenes_);
 }
 
 WindowGame::~WindowGame() = default;
+
+// The speakers through SDL; without an audio device the game plays on silently, its sounds
+// going to the recorder as in the headless game.
+void WindowGame::OpenAudio() {
+    std::string message;
+    auto audio = platform::audio::SdlAudioBackend::Open(message);
+    if (!audio) {
+        engine_->log().Info("no audio device (" + message + "); playing without sound");
+        return;
+    }
+    audioBackend_ = audio.get();
+    platform::audio::AudioService::Shared().SetBackend(std::move(audio));
+}
 
 bool WindowGame::RunFrame() {
     if (quit_) return false;

@@ -18,6 +18,9 @@
 namespace platform::gl {
 class GlRenderBackend;
 }
+namespace platform::audio {
+class SdlAudioBackend;
+}
 
 namespace app {
 
@@ -58,6 +61,8 @@ public:
     platform::window::SdlWindow& window() { return *window_; }
     /// The GPU backend the engine draws with.
     platform::gl::GlRenderBackend& backend() { return *backend_; }
+    /// The audio device the game plays through, or nullptr when there is none.
+    platform::audio::SdlAudioBackend* audio() const { return audioBackend_; }
     /// Frames run so far.
     long long frames() const { return frames_; }
     /// Levels that ended (won or lost) so far.
@@ -77,6 +82,7 @@ public:
 private:
     WindowGame(std::shared_ptr<const content::GameContent> content, const RunnerOptions& options,
                std::ostream& out, std::unique_ptr<platform::window::SdlWindow> window);
+    void OpenAudio();
     void OnSceneLoaded();
     void DriveBot();
     void WatchLevelEnd();
@@ -93,6 +99,7 @@ private:
     std::unique_ptr<platform::Engine> engine_;
     std::size_t startupMessages_ = 0;  // log messages written before the first scene
     platform::gl::GlRenderBackend* backend_ = nullptr;  // owned by the engine's render pipeline
+    platform::audio::SdlAudioBackend* audioBackend_ = nullptr;  // owned by the audio service
     platform::window::SdlInput input_;
     platform::window::FramePacer pacer_;
     std::optional<LevelBot> bot_;

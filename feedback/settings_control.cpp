@@ -2,6 +2,7 @@
 
 #include "feedback/haptic.h"
 #include "feedback/haptic_manager.h"
+#include "platform/audio/audio_service.h"
 #include "platform/core/engine.h"
 #include "platform/storage/preference_store.h"
 
@@ -16,6 +17,26 @@ constexpr const char* kHapticAllowedKey = "isHapticAllowed";
 void SettingsControl::OnStart() {
     isHapticAllowed = engine().prefs().GetInt(kHapticAllowedKey, 1) == 1;
     UpdateButton();
+    isSoundOn = engine().prefs().GetInt(kSoundOnKey, 1) == 1;
+    UpdateSoundButton();
+}
+
+void SettingsControl::SoundButtonFunc() {
+    isSoundOn = !isSoundOn;
+    UpdateSoundButton();
+}
+
+// The audio service mutes at once, music included; the toggle runs from the scene's first
+// frame, before any sound of that frame reaches the speakers.
+void SettingsControl::UpdateSoundButton() {
+    if (platform::Image* image = SoundImage.Get()) {
+        image->SetSprite(isSoundOn ? SoundOnSprite : SoundOffSprite);
+    }
+    if (platform::Text* text = soundText.Get()) {
+        text->SetText(isSoundOn ? "Sound On" : "Sound Off");
+    }
+    engine().prefs().SetInt(kSoundOnKey, isSoundOn ? 1 : 0);
+    engine().GetOrAddSystem<platform::audio::AudioService>().SetMuted(!isSoundOn);
 }
 
 void SettingsControl::HapticButtonFunc() {

@@ -10,9 +10,11 @@
 
 namespace General::UI_Scripts {
 
-/// The haptics toggle of the settings panel. The choice is stored under "isHapticAllowed"
-/// (1 allowed, 0 not; 1 on a fresh install), so it survives a relaunch, and it reaches the
-/// haptic manager and the phone's haptic service at once.
+/// The haptics and sound toggles of the settings panel. The haptics choice is stored under
+/// "isHapticAllowed" (1 allowed, 0 not; 1 on a fresh install), so it survives a relaunch, and
+/// it reaches the haptic manager and the phone's haptic service at once. The sound choice is
+/// stored the same way under "isSoundOn" and mutes or unmutes the audio service at once, music
+/// included.
 class SettingsControl : public platform::Component {
 public:
     /// The toggle; its click is bound to HapticButtonFunc.
@@ -27,12 +29,29 @@ public:
     /// The current choice.
     bool isHapticAllowed = true;
 
+    /// Key of the stored sound choice.
+    static constexpr const char* kSoundOnKey = "isSoundOn";
+    /// The sound toggle; its click is bound to SoundButtonFunc.
+    platform::Handle<platform::Button> SoundButton;
+    /// Shows SoundOnSprite or SoundOffSprite.
+    platform::Handle<platform::Image> SoundImage;
+    /// Reads "Sound On" or "Sound Off".
+    platform::Handle<platform::Text> soundText;
+    std::string SoundOnSprite = "sound_on";
+    std::string SoundOffSprite = "sound_off";
+    /// The current sound choice.
+    bool isSoundOn = true;
+
     /// Flips the choice and applies it.
     void HapticButtonFunc();
     /// Shows, stores and applies the current choice.
     void UpdateButton();
+    /// Flips the sound choice and applies it.
+    void SoundButtonFunc();
+    /// Shows, stores and applies the current sound choice.
+    void UpdateSoundButton();
 
-    /// Reads the stored choice and applies it.
+    /// Reads the stored choices and applies them.
     void OnStart() override;
 };
 

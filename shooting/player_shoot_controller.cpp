@@ -143,7 +143,9 @@ void PlayerShootController::CreateProjectile() {
 void PlayerShootController::ThrowProjectile() {
     ProjectileController* projectile = currentProjectile_.Get();
     currentProjectile_.Reset();
-    if (projectile) projectile->MoveOpen();
+    if (!projectile) return;
+    projectile->MoveOpen();
+    ThrowAction.Invoke(stickmanIndex);
 }
 
 void PlayerShootController::DeleteProjectile() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/stickman_data.h"
+#include "platform/core/action.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/routine.h"
@@ -23,6 +24,10 @@ public:
     /// Name of the attack loop, of the bool that plays it and of its speed parameter.
     static constexpr const char* kAttackLoop = "Attack";
     static constexpr const char* kAttackSpeed = "AttackSpeed";
+
+    /// Raised with the stickman type at every throw that lets a projectile go (sounds
+    /// listen to it); listeners add and remove themselves.
+    static inline platform::Action<int> ThrowAction;
 
     /// Parent of the held projectile (the hand).
     platform::Handle<platform::SceneObject> ProjectileSpawnPoint;

@@ -2,9 +2,12 @@
 
 #include <array>
 
+#include "content/sounds/game_sounds.h"
 #include "content/templates/template_parts.h"
 #include "feedback/pop_up_bindings.h"
 #include "feedback/pop_up_manager.h"
+#include "feedback/sound_bindings.h"
+#include "platform/audio/audio_service.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/canvas.h"
@@ -64,6 +67,30 @@ std::vector<platform::TemplateRef> Reactions(const std::array<Reaction, N>& look
     return list;
 }
 
+void AddSoundBindings(SceneObject& root) {
+    auto& audio = platform::audio::AudioService::Shared();
+    RegisterGameSounds(audio);
+    auto id = [&audio](GameSound sound) { return audio.Find(GameSoundName(sound)); };
+    auto& bindings = root.AddComponent<General::SoundBindings>();
+    General::SoundBindings::Sounds& s = bindings.sounds;
+    s.throws = {id(GameSound::ThrowKnife), id(GameSound::ThrowStar), id(GameSound::ThrowAxe),
+                id(GameSound::ThrowPistol)};
+    s.doorHit = id(GameSound::DoorHit);
+    s.doorPass = id(GameSound::DoorPass);
+    s.weaponDoorUnlock = id(GameSound::WeaponDoorUnlock);
+    s.stickmanFall = id(GameSound::StickmanFall);
+    s.coin = id(GameSound::Coin);
+    s.lbsFlow = id(GameSound::LbsFlow);
+    s.creatorTube = id(GameSound::CreatorTube);
+    s.endObjectOpen = id(GameSound::EndObjectOpen);
+    s.endObjectPay = id(GameSound::EndObjectPay);
+    s.highScore = id(GameSound::HighScore);
+    s.victory = id(GameSound::Victory);
+    s.defeat = id(GameSound::Defeat);
+    s.buttonTap = id(GameSound::ButtonTap);
+    s.music = id(GameSound::Music);
+}
+
 void BuildPopUpObject(SceneObject& root) {
     auto& manager = root.AddComponent<General::PopUpManager>();
     manager.moneyFeedback = MoneyFeedbackTemplate();
@@ -74,6 +101,7 @@ void BuildPopUpObject(SceneObject& root) {
     manager.positiveFeedbackList = PositiveFeedbackTemplates();
     manager.negativeFeedbackList = NegativeFeedbackTemplates();
     root.AddComponent<General::PopUpBindings>().popUps = &manager;
+    AddSoundBindings(root);
 }
 
 }  // namespace

@@ -45,8 +45,10 @@ std::vector<platform::TemplateRef> PositiveFeedbackTemplates();
 /// The negative reactions: "Oops!", "Ouch!".
 std::vector<platform::TemplateRef> NegativeFeedbackTemplates();
 
-/// The scene's popups: object "PopUps" with General::PopUpManager holding every template above
-/// and General::PopUpBindings wired to it.
+/// The scene's popups and sounds: object "PopUps" with General::PopUpManager holding every
+/// template above, General::PopUpBindings wired to it, and General::SoundBindings wired to the
+/// game's sounds, which the first build renders into the engine's audio service
+/// (RegisterGameSounds). The sounds add no object of their own to the scene.
 platform::TemplateRef PopUpsTemplate();
 
 /// Adds the popups (PopUpsTemplate) to a level scene; call it once, at the end of the build.

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/templates/template_parts.h"
@@ -211,9 +212,33 @@ void HapticToggle(SceneObject& card, Scripts::SettingsControl& control) {
     toggle.onClick.Add(&control, &Scripts::SettingsControl::HapticButtonFunc);
 }
 
+// The sound toggle under the haptics one, drawn the same way. It is made when the panel first
+// opens (the stored choice applies from the first frame all the same), so a level nobody
+// opens the settings in has the same objects as before there was sound; the toggles and the
+// close button move apart to make room.
+void SoundToggle(SceneObject& card, Scripts::SettingsControl& control) {
+    const std::array<std::pair<const char*, float>, 2> moves{
+        {{kHapticButtonName, 120.0f}, {kSettingsCloseButtonName, -250.0f}}};
+    for (const auto& [name, y] : moves) {
+        platform::Transform* child = card.transform().Find(name);
+        auto* rect = child ? child->Object().GetComponent<platform::RectTransform>() : nullptr;
+        if (rect) rect->SetAnchoredPosition({0.0f, y});
+    }
+    platform::Button& toggle =
+        ui::ButtonUi(card, kSoundButtonName, {0.0f, -60.0f}, "Sound On", "button_green");
+    toggle.Object().GetComponent<platform::RectTransform>()->SetSizeDelta({600.0f, 170.0f});
+    control.SoundButton = &toggle;
+    control.SoundImage = toggle.Object().GetComponent<platform::Image>();
+    control.soundText = toggle.Object().GetComponentInChildren<platform::Text>(true);
+    control.SoundOnSprite = "button_green";
+    control.SoundOffSprite = "button_grey";
+    toggle.onClick.Add(&control, &Scripts::SettingsControl::SoundButtonFunc);
+}
+
 // The gear button, top left under the band of the level text and the progress bar; it opens
 // the settings panel and goes when the level ends.
-void GearButton(SceneObject& inGameCanvas, const platform::Component& owner, SceneObject& panel) {
+platform::Button& GearButton(SceneObject& inGameCanvas, const platform::Component& owner,
+                             SceneObject& panel) {
     SceneObject& button =
         UiChild(inGameCanvas, kSettingsButtonName, {0.0f, 0.0f}, {130.0f, 130.0f});
     ui::Pin(button, {0.0f, 1.0f}, {100.0f, -330.0f});
@@ -221,8 +246,23 @@ void GearButton(SceneObject& inGameCanvas, const platform::Component& owner, Sce
     image.SetSprite("button");
     image.SetColor(kGearButton);
     Gear(button, 130.0f);
-    ShowOnClick(button.AddComponent<platform::Button>(), owner, panel, true);
+    auto& press = button.AddComponent<platform::Button>();
+    ShowOnClick(press, owner, panel, true);
     HideAtLevelEnd(button);
+    return press;
+}
+
+// Makes the sound toggle at the first press of the gear.
+void SoundToggleOnFirstOpen(platform::Button& gear, Scripts::SettingsControl& control,
+                            SceneObject& card) {
+    const platform::Handle<SceneObject> cardHandle(&card);
+    const platform::Handle<Scripts::SettingsControl> controlHandle(&control);
+    gear.onClick.Add(&control, [cardHandle, controlHandle] {
+        Scripts::SettingsControl* settings = controlHandle.Get();
+        if (!settings || !cardHandle || settings->SoundButton) return;
+        SoundToggle(*cardHandle, *settings);
+        settings->UpdateSoundButton();
+    });
 }
 
 }  // namespace
@@ -241,7 +281,7 @@ void BuildSettings(platform::Scene& scene, SceneObject& inGameCanvas) {
         ui::ButtonUi(card, kSettingsCloseButtonName, {0.0f, -210.0f}, "Close", "button_orange");
     ShowOnClick(close, control, panel, false);
     panel.SetActive(false);
-    GearButton(inGameCanvas, control, panel);
+    SoundToggleOnFirstOpen(GearButton(inGameCanvas, control, panel), control, card);
 }
 
 namespace {

@@ -25,6 +25,8 @@ namespace content {
 inline constexpr const char* kSettingsButtonName = "SettingsButton";
 /// Name of the settings panel's haptics toggle.
 inline constexpr const char* kHapticButtonName = "HapticButton";
+/// Name of the settings panel's sound toggle.
+inline constexpr const char* kSoundButtonName = "SoundButton";
 /// Name of the button that closes the settings panel.
 inline constexpr const char* kSettingsCloseButtonName = "SettingsCloseButton";
 /// Name of the object whose activity is the open settings panel.

@@ -1,0 +1,54 @@
+// The game's sounds, rendered by its own synthesizer when the first level scene is built:
+// nothing is downloaded or shipped as a recording.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "platform/audio/sound_buffer.h"
+
+namespace platform::audio {
+class AudioService;
+}
+
+namespace content {
+
+/// Every sound of the game, the music loop last.
+enum class GameSound {
+    ThrowKnife,
+    ThrowStar,
+    ThrowAxe,
+    ThrowPistol,
+    DoorHit,
+    DoorPass,
+    WeaponDoorUnlock,
+    StickmanFall,
+    Coin,
+    LbsFlow,
+    CreatorTube,
+    EndObjectOpen,
+    EndObjectPay,
+    HighScore,
+    Victory,
+    Defeat,
+    ButtonTap,
+    Music,
+};
+
+/// Number of sounds.
+inline constexpr int kGameSoundCount = static_cast<int>(GameSound::Music) + 1;
+
+/// The library name of a sound ("throw_knife", ..., "music").
+std::string_view GameSoundName(GameSound sound);
+
+/// Longest a sound may last, in seconds (the music: its loop).
+float GameSoundMaxSeconds(GameSound sound);
+
+/// Renders one sound.
+platform::audio::SoundBuffer RenderGameSound(GameSound sound);
+
+/// Renders every sound into the service's library under its name; sounds already there (a
+/// later scene of the same run) are not rendered again.
+void RegisterGameSounds(platform::audio::AudioService& service);
+
+}  // namespace content
