@@ -25,6 +25,8 @@ const FIRST_FRAME_LIMIT_MS = Number(process.env.RUNNER_WEB_FIRST_FRAME_MS || 500
 
 let passed = 0;
 let failed = 0;
+// Everything the pages printed, shown when the test stops early.
+const pageOutput = [];
 function check(ok, what, detail = '') {
   if (ok) passed++;
   else failed++;
@@ -65,8 +67,12 @@ function launch(profile) {
 async function openGame(browser, url) {
   const page = await browser.newPage();
   const lines = [];
-  page.on('console', (m) => lines.push(m.text()));
-  page.on('pageerror', (e) => lines.push(`pageerror: ${e.message}`));
+  const keep = (text) => {
+    lines.push(text);
+    pageOutput.push(text);
+  };
+  page.on('console', (m) => keep(m.text()));
+  page.on('pageerror', (e) => keep(`pageerror: ${e.message}`));
   const started = Date.now();
   await page.goto(url);
   await page.waitForFunction('window.Module && Module.runnerFrames > 0', { timeout: 60000 });
@@ -160,7 +166,14 @@ async function playLevelOne(browser, url) {
   checkPicture(start, 'start');
   check(start.crowd > 150, 'start: the crowd in the lower middle', `${start.crowd} px`);
 
+  // Browsers let a page play sound only after a gesture: SDL resumes its audio on the first.
+  const audioState = 'Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"';
+  const before = await page.evaluate(audioState);
   await dragFinger(page);
+  await page.waitForFunction(`(${audioState}) === "running"`, { timeout: 5000 }).catch(() => {});
+  const after = await page.evaluate(audioState);
+  // (Headless Chromium lets every page play at once, so only the second half shows here.)
+  check(after === 'running', 'sound plays once the page was touched', `${before} -> ${after}`);
   await sleep(1500);
   const running = await shot(page, 'running');
   checkPicture(running, 'running');
@@ -244,7 +257,10 @@ async function measure() {
 }
 
 (process.argv.includes('--measure') ? measure() : test())
-  .catch((e) => check(false, 'the web test ran to its end', e.stack || String(e)))
+  .catch((e) => {
+    check(false, 'the web test ran to its end', e.stack || String(e));
+    console.log(`the pages printed:\n  ${pageOutput.slice(-30).join('\n  ')}`);
+  })
   .finally(() => {
     console.log(`web: ${passed} passed, ${failed} failed`);
     process.exitCode = failed > 0 ? 1 : 0;
