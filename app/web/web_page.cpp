@@ -97,6 +97,7 @@ bool WebPage::Start() {
 void WebPage::OnHidden(bool hidden) {
     if (!game_) return;
     game_->engine().time().SetPaused(hidden);
+    EM_ASM({ Module.runnerPaused = $0; }, hidden ? 1 : 0);
     if (hidden) game_->engine().prefs().Save();
 }
 

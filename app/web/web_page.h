@@ -26,7 +26,8 @@ inline constexpr const char* kAssetFolder = "/assets";
 /// page is hidden, because a hidden page may be closed without another word. A hidden page
 /// pauses the game and a shown one resumes it. The page reads its progress from Module:
 /// runnerFrames (frames run), runnerLevel (the level being played), runnerWorkMs (milliseconds
-/// spent in the game's frames so far) and runnerStorage (platform/storage/browser_storage.h).
+/// spent in the game's frames so far), runnerPaused (1 while hidden) and runnerStorage
+/// (platform/storage/browser_storage.h).
 class WebPage {
 public:
     /// A page playing with the command line `args` (the page's ?arg= parameters).

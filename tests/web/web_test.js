@@ -147,6 +147,22 @@ async function dragFinger(page) {
   await t.touchEnd();
 }
 
+// Another tab in front hides the page: the game pauses and saves; back in front it goes on.
+async function hideAndShow(browser, page) {
+  const saves = await page.evaluate('Module.runnerStorage.requested');
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await page.waitForFunction('document.visibilityState === "hidden"', { timeout: 5000 });
+  check((await page.evaluate('Module.runnerPaused')) === 1, 'a hidden page pauses the game');
+  check((await page.evaluate('Module.runnerStorage.requested')) > saves,
+        'a hidden page saves to the browser storage');
+  await page.bringToFront();
+  await other.close();
+  await page.waitForFunction('document.visibilityState === "visible"', { timeout: 5000 });
+  await framesFor(page, 10);
+  check((await page.evaluate('Module.runnerPaused')) === 0, 'a page shown again plays on');
+}
+
 async function waitForLine(lines, prefix, ms) {
   const until = Date.now() + ms;
   while (Date.now() < until) {
@@ -180,6 +196,7 @@ async function playLevelOne(browser, url) {
   check(running.crowd > 150, 'running: the crowd in the lower middle', `${running.crowd} px`);
   check(running.door > 150, 'running: the doors ahead', `${running.door} px`);
 
+  await hideAndShow(browser, page);
   const end = await waitForLine(lines, '{"level":1,', 180000);
   check(end && end.includes('"won":true'), 'level 1 won with the finger', end || 'no end');
   const win = await shot(page, 'win');
@@ -203,6 +220,34 @@ async function seesLevelTwo(page, how) {
   checkPicture(p, `level 2 after ${how}`);
 }
 
+// The canvas fills a phone-shaped window, is a 9:16 column in a wide one, and has as many
+// pixels as the screen shows (CSS size times the device pixel ratio).
+async function followsTheWindow(page) {
+  const cases = [
+    { name: 'desktop', width: 1280, height: 720, ratio: 2, css: [405, 720], left: 438 },
+    { name: 'phone', width: 390, height: 844, ratio: 3, css: [390, 844], left: 0 },
+  ];
+  for (const c of cases) {
+    await page.setViewport({ width: c.width, height: c.height, deviceScaleFactor: c.ratio,
+                             hasTouch: true, isMobile: true });
+    await framesFor(page, 10);
+    const got = await page.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      const el = document.getElementById('canvas');
+      return { css: [Math.round(r.width), Math.round(r.height)], left: Math.round(r.left),
+               pixels: [el.width, el.height], scrollable: document.scrollingElement.scrollHeight > innerHeight };
+    });
+    const want = [c.css[0] * c.ratio, c.css[1] * c.ratio];
+    check(got.css[0] === c.css[0] && got.css[1] === c.css[1] && Math.abs(got.left - c.left) <= 1,
+          `${c.name}: the canvas's place on the page`, JSON.stringify(got));
+    check(got.pixels[0] === want[0] && got.pixels[1] === want[1],
+          `${c.name}: the canvas has the screen's pixels`, `${got.pixels} for ${want}`);
+    check(!got.scrollable, `${c.name}: nothing to scroll`);
+    const file = path.join(ARTIFACTS, `layout_${c.name}.png`);
+    await page.screenshot({ path: file });
+  }
+}
+
 async function test() {
   if (!fs.existsSync(path.join(SITE, 'runner.wasm'))) {
     execFileSync('bash', [path.join(ROOT, 'scripts/web.sh'), '--site'], { stdio: 'inherit' });
@@ -220,6 +265,7 @@ async function test() {
     browser = await launch(profile);
     const { page: again } = await openGame(browser, url);
     await seesLevelTwo(again, 'restart');
+    await followsTheWindow(again);
     await browser.close();
   } finally {
     server.close();
