@@ -21,7 +21,8 @@ export NODE_PATH=/usr/share/nodejs
 export EMCC_CORES=$njobs
 
 # --- tool chain --------------------------------------------------------------------------------
-PACKAGES=(emscripten cmake dpkg-dev tcl nlohmann-json3-dev libfmt-dev libglm-dev libstb-dev gzip)
+PACKAGES=(emscripten build-essential cmake dpkg-dev tcl nlohmann-json3-dev libfmt-dev libglm-dev
+  libstb-dev gzip)
 install_tools() {
   local missing=()
   for p in "${PACKAGES[@]}"; do
@@ -42,6 +43,14 @@ install_tools() {
 # apt-get source needs a deb-src line; add one for the machine's own suite when none is there.
 ensure_deb_src() {
   if grep -rqsE '^(deb-src |Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    # A deb-src line whose lists were never fetched finds no source package yet.
+    if [ -z "$(apt-cache showsrc libsdl2 2>/dev/null)" ]; then
+      if [ "$(id -u)" -ne 0 ]; then
+        echo "apt-get source finds no libsdl2. Run:  sudo apt-get update" >&2
+        exit 1
+      fi
+      DEBIAN_FRONTEND=noninteractive apt-get update -q </dev/null
+    fi
     return
   fi
   local suite
