@@ -1,6 +1,8 @@
 #include "app/runner_options.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 
 #include "app/screenshot_moments.h"
 
@@ -13,6 +15,22 @@ bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
+}
+
+// Floats are read with strtof, as not every standard library the game builds with (the web
+// one) has from_chars for them; the same plain decimal forms from_chars takes are accepted:
+// no leading space or plus sign, no hexadecimal, nothing after the number.
+bool ParseNumber(const std::string& text, float& out) {
+    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string::npos ||
+        text.front() == '+') {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const float value = std::strtof(text.c_str(), &end);
+    if (errno == ERANGE || end != text.c_str() + text.size()) return false;
+    out = value;
+    return true;
 }
 
 // A number within [lo, hi]; "inf" and "nan" are outside every range.

@@ -11,6 +11,8 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libstb-dev
   xvfb xauth libgl1-mesa-dri
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # The web build and its browser test (scripts/web.sh, tests/web/).
+  emscripten chromium dpkg-dev tcl
 )
 
 missing=()

@@ -22,3 +22,14 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 # A short bounded fuzzing run of the content reader and the store reader (skipped without clang).
 bash scripts/fuzz.sh 20
+
+# The web build played in headless Chromium: the page and its libraries (cached between runs,
+# see scripts/web.sh), then tests/web/web_test.js. Skipped where the web tool chain is missing.
+if command -v emcc >/dev/null && command -v chromium >/dev/null && command -v npm >/dev/null; then
+  bash scripts/web.sh --site
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+  node tests/web/web_test.js
+  echo "screenshots of the web test: build-web/test-artifacts/"
+else
+  echo "web test skipped: emscripten, chromium or npm is not installed (scripts/deps.sh installs them as root)"
+fi

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <coroutine>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/coroutine_compat.h"
 #include "platform/core/handle.h"
 
 namespace platform {

@@ -2,7 +2,11 @@
 // shading language that OpenGL ES 3.0 (WebGL 2) also has, so the web build runs the same code.
 #pragma once
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 namespace platform::gl {
 

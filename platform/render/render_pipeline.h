@@ -86,7 +86,7 @@ private:
     template <class T>
     static void RemoveFrom(std::vector<Handle<T>>& list, T& item);
 
-    Engine* engine_;
+    [[maybe_unused]] Engine* engine_;  // the engine this pipeline belongs to
     std::unique_ptr<RenderBackend> backend_;
     Action<Camera&> endCameraRendering_;
     std::vector<Handle<Camera>> cameras_;

@@ -6,6 +6,8 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/storage/browser_storage.h"
+
 namespace platform {
 
 namespace {
@@ -295,7 +297,14 @@ void PreferenceStore::DeleteAll() {
 
 bool PreferenceStore::Save() {
     if (!db_) return path_.empty();
-    if (WriteTable()) return true;
+    if (WriteTable()) {
+#ifdef __EMSCRIPTEN__
+        // In a web page the commit is in the page's memory; the browser keeps it only after
+        // the sync this starts (browser_storage.h tells when it is done).
+        browser_storage::Flush();
+#endif
+        return true;
+    }
     log_->Error("saving preferences to {} failed: {}", path_.string(), sqlite3_errmsg(db_.get()));
     if (!sqlite3_get_autocommit(db_.get())) {
         sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);

@@ -76,7 +76,8 @@ public:
 
     /// Writes every change since the last save to disk atomically; false when it could not
     /// (the reason is in the log; the changes are kept for the next try). An in-memory store
-    /// always succeeds.
+    /// always succeeds. In a web page true means committed to the page's files and the copy to
+    /// the browser's storage started; it is kept once browser_storage::State() confirms it.
     bool Save();
 
     /// True when the store has a file behind it that Save() writes to.

@@ -135,6 +135,11 @@ TEST(RunnerCli, BadFlagsExitWithTwo) {
                                                     {"--max-seconds", "nan"},
                                                     {"--max-seconds", "1e30"},
                                                     {"--frame-time", "inf"},
+                                                    {"--frame-time", "+0.02"},
+                                                    {"--frame-time", " 0.02"},
+                                                    {"--frame-time", "0x1p-6"},
+                                                    {"--frame-time", "0.02s"},
+                                                    {"--max-seconds", ""},
                                                     {"--level", "2147483647"},
                                                     {"--frames", "99999999999"}};
     for (const auto& args : bad) {
