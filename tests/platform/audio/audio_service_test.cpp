@@ -71,7 +71,8 @@ TEST_F(AudioServiceTest, ACrowdThrowingInOneFrameIsOneLouderSound) {
     EXPECT_EQ(Played()[2].count, 1);
 }
 
-TEST_F(AudioServiceTest, TheSpreadLeavesTheGamesRandomGeneratorAlone) {
+// Not on the fixture: only one engine lives at a time, and this test needs two in turn.
+TEST(AudioServiceSpread, LeavesTheGamesRandomGeneratorAlone) {
     platform::EngineOptions options;
     options.seed = 7;
     auto draws = [](platform::Engine& e) {
