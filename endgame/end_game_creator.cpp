@@ -1,9 +1,11 @@
 #include "endgame/end_game_creator.h"
 
+#include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 
 #include "endgame/end_road_controller.h"
 #include "endgame/template_measure.h"
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "run/game_manager.h"
 
@@ -32,13 +34,26 @@ float InnerDepth(platform::Scene& scene, const platform::Template& road) {
 
 }  // namespace
 
+void EndGameCreator::OnCreate() {
+    platform::Handle<EndGameCreator> self(this);
+    engine().CallWhenLoaded(*this, [self] {
+        EndGameCreator* creator = self.Get();
+        if (creator && !creator->laid_) creator->LayRunOut();
+    });
+}
+
 void EndGameCreator::OnStart() {
+    if (!laid_) LayRunOut();
+    if (GameManager* manager = GameManager::Instance()) manager->SetCurrentEndGameCreator(this);
+}
+
+void EndGameCreator::LayRunOut() {
+    laid_ = true;
     MeasurePieces();
     firstSpawnPoint =
         transform().position() + glm::vec3(0.0f, 0.0f, roadHeight * 0.5f + checkerHeight * 0.5f);
     if (!colorList.empty()) newColor = colorList[0];
     SpawnRoads();
-    if (GameManager* manager = GameManager::Instance()) manager->SetCurrentEndGameCreator(this);
 }
 
 void EndGameCreator::MeasurePieces() {
@@ -57,6 +72,8 @@ void EndGameCreator::MeasurePieces() {
 
 void EndGameCreator::SpawnRoads() {
     platform::Scene& scene = Object().scene();
+    std::vector<platform::Handle<EndRoadController>> roads;
+    roads.reserve(static_cast<std::size_t>(std::max(spawnCount, 0)));
     for (int i = 0; i < spawnCount; ++i) {
         AdvanceColor();
         if (hasBonusObject || !endGameRoad) continue;
@@ -73,6 +90,12 @@ void EndGameCreator::SpawnRoads() {
         if (!road) continue;
         road->objectHealths = healthIncrease;
         if (i > spawnCount - kLastRoadsWindow) road->objectHealths += kLastRoadsExtraHealth;
+        roads.emplace_back(road);
+    }
+    // Every road has its health by now; its objects come after all roads, as they would if
+    // each road made them before its own first frame.
+    for (const auto& road : roads) {
+        if (EndRoadController* r = road.Get()) r->SpawnObjects();
     }
 }
 

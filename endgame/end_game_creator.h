@@ -54,13 +54,22 @@ public:
     glm::vec4 newColor{1.0f};
 
     /// Lays the roads: one per step, numbered from endroadIndex, health rising by healthMultiply,
-    /// 500 more on the last nine steps.
+    /// 500 more on the last nine steps; then every road makes its end objects, road by road.
     void SpawnRoads();
+    /// Whether the run-out has been laid.
+    bool laid() const { return laid_; }
 
-    /// Measures the pieces, lays the roads and registers this builder with the game manager.
+    /// A creator made while its level loads lays the run-out at the end of the load, once the
+    /// whole level is built, so the level's first frames do not pay for its hundreds of objects.
+    void OnCreate() override;
+    /// Lays the run-out if that has not happened yet (a creator made during play), then
+    /// registers this builder with the game manager.
     void OnStart() override;
 
 private:
+    void LayRunOut();
     void MeasurePieces();
     void AdvanceColor();
+
+    bool laid_ = false;
 };

@@ -19,7 +19,8 @@ void EndRoadController::OnStart() {
 }
 
 void EndRoadController::SpawnObjects() {
-    if (!objectPrefab) return;
+    if (objectsSpawned_ || !objectPrefab) return;
+    objectsSpawned_ = true;
     platform::Scene& scene = Object().scene();
     for (const auto& point : spawnPointList) {
         platform::SceneObject* parent = point.Get();

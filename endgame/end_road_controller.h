@@ -33,8 +33,10 @@ public:
     /// The end objects made, in spawn-point order.
     std::vector<platform::Handle<platform::SceneObject>> objectList;
 
-    /// Makes one end object at every spawn point and hands them their health.
+    /// Makes one end object at every spawn point and hands them their health (once per road).
     void SpawnObjects();
+    /// Whether the road has made its end objects.
+    bool objectsSpawned() const { return objectsSpawned_; }
     /// Gives every end object the health objectHealths and refreshes its health text.
     void UpdateHealths();
     /// Writes "x " followed by endroadIndex into multiplyText.
@@ -46,6 +48,10 @@ public:
     /// A point resting on top of the middle of the road, in the road's local space.
     glm::vec3 GetChairSpawnPoint() const;
 
-    /// Makes the end objects before the road's first frame.
+    /// Makes the end objects before the road's first frame, unless its creator had it make
+    /// them already while the level loaded.
     void OnStart() override;
+
+private:
+    bool objectsSpawned_ = false;
 };

@@ -189,3 +189,35 @@ TEST_F(EndGameCreatorTest, RoadColourAndChairPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+// A level loads with its run-out in place: every road and end object exists, with its health,
+// before the first frame, so the first frames do not build hundreds of objects.
+TEST_F(EndGameCreatorTest, RunOutMadeWhileTheLevelLoadsIsLaidBeforeTheFirstFrame) {
+    content::EndGameSettings settings;
+    settings.spawnCount = 12;
+    settings.healthMultiply = 10;
+    engine.RegisterScene("Runout", [&settings](platform::Scene& s) {
+        s.Instantiate(*content::EndGameCreatorTemplate(settings), glm::vec3(0.0f, 0.0f, 50.0f));
+    });
+    engine.LoadScene("Runout");
+    const auto roads = Roads();
+    ASSERT_EQ(roads.size(), 12u);
+    EXPECT_EQ(scene().FindObjectsOfType<EndGameObjectController>().size(), 36u);
+    for (std::size_t i = 0; i < roads.size(); ++i) {
+        ASSERT_TRUE(roads[i]->objectsSpawned());
+        auto* end = roads[i]->objectList.front()->GetComponent<EndGameObjectController>();
+        EXPECT_FLOAT_EQ(end->objectHealth, static_cast<float>(roads[i]->objectHealths));
+    }
+    // Its first frames make nothing more.
+    const std::size_t objects = scene().objects().size();
+    Frames(3);
+    EXPECT_EQ(scene().FindObjectsOfType<EndGameObjectController>().size(), 36u);
+    EXPECT_LE(scene().objects().size(), objects);
+    auto* creator = scene().FindObjectOfType<EndGameCreator>();
+    ASSERT_NE(creator, nullptr);
+    EXPECT_TRUE(creator->laid());
+}
+
+}  // namespace
