@@ -44,6 +44,7 @@ void EndGameCreator::OnCreate() {
 
 void EndGameCreator::OnStart() {
     if (!laid_) LayRunOut();
+    WakeRoads();
     if (GameManager* manager = GameManager::Instance()) manager->SetCurrentEndGameCreator(this);
 }
 
@@ -54,6 +55,15 @@ void EndGameCreator::LayRunOut() {
         transform().position() + glm::vec3(0.0f, 0.0f, roadHeight * 0.5f + checkerHeight * 0.5f);
     if (!colorList.empty()) newColor = colorList[0];
     SpawnRoads();
+}
+
+// The roads come to life one after another, in the order they were laid; each wakes its end
+// objects before its own first frame.
+void EndGameCreator::WakeRoads() {
+    for (const auto& road : dormantRoads_) {
+        if (platform::SceneObject* o = road.Get()) o->SetActive(true);
+    }
+    dormantRoads_.clear();
 }
 
 void EndGameCreator::MeasurePieces() {
@@ -72,13 +82,18 @@ void EndGameCreator::MeasurePieces() {
 
 void EndGameCreator::SpawnRoads() {
     platform::Scene& scene = Object().scene();
-    std::vector<platform::Handle<EndRoadController>> roads;
+    std::vector<EndRoadController*> roads;
     roads.reserve(static_cast<std::size_t>(std::max(spawnCount, 0)));
+    // Built asleep: every copy gets its hooks (and its colliders their place in the physics
+    // world) only when the creator and then each road start, as if made at that moment.
+    platform::BuildScope asleep(scene);
     for (int i = 0; i < spawnCount; ++i) {
         AdvanceColor();
         if (hasBonusObject || !endGameRoad) continue;
         platform::SceneObject& copy =
             scene.Instantiate(*endGameRoad, firstSpawnPoint, glm::quat(1, 0, 0, 0), &transform());
+        copy.SetActive(false);
+        dormantRoads_.emplace_back(&copy);
         auto* road = copy.GetComponent<EndRoadController>();
         if (road) {
             road->endroadIndex = endroadIndex;
@@ -90,13 +105,11 @@ void EndGameCreator::SpawnRoads() {
         if (!road) continue;
         road->objectHealths = healthIncrease;
         if (i > spawnCount - kLastRoadsWindow) road->objectHealths += kLastRoadsExtraHealth;
-        roads.emplace_back(road);
+        roads.push_back(road);
     }
     // Every road has its health by now; its objects come after all roads, as they would if
     // each road made them before its own first frame.
-    for (const auto& road : roads) {
-        if (EndRoadController* r = road.Get()) r->SpawnObjects();
-    }
+    for (EndRoadController* road : roads) road->PrepareObjects();
 }
 
 // The colour every step computes; nothing paints a road with it yet. It needs two stops to

@@ -55,6 +55,8 @@ public:
 
     /// Lays the roads: one per step, numbered from endroadIndex, health rising by healthMultiply,
     /// 500 more on the last nine steps; then every road makes its end objects, road by road.
+    /// Roads and objects are made asleep (inactive, no hooks yet): the creator's start wakes
+    /// the roads and each road's start its objects.
     void SpawnRoads();
     /// Whether the run-out has been laid.
     bool laid() const { return laid_; }
@@ -62,14 +64,16 @@ public:
     /// A creator made while its level loads lays the run-out at the end of the load, once the
     /// whole level is built, so the level's first frames do not pay for its hundreds of objects.
     void OnCreate() override;
-    /// Lays the run-out if that has not happened yet (a creator made during play), then
-    /// registers this builder with the game manager.
+    /// Lays the run-out if that has not happened yet (a creator made during play), wakes its
+    /// roads, then registers this builder with the game manager.
     void OnStart() override;
 
 private:
     void LayRunOut();
+    void WakeRoads();
     void MeasurePieces();
     void AdvanceColor();
 
     bool laid_ = false;
+    std::vector<platform::Handle<platform::SceneObject>> dormantRoads_;
 };

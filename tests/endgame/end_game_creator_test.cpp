@@ -193,7 +193,8 @@ TEST_F(EndGameCreatorTest, RoadColourAndChairPoint) {
 namespace {
 
 // A level loads with its run-out in place: every road and end object exists, with its health,
-// before the first frame, so the first frames do not build hundreds of objects.
+// before the first frame, asleep; the creator's start wakes the roads and each road's start its
+// objects, so the first frames make nothing.
 TEST_F(EndGameCreatorTest, RunOutMadeWhileTheLevelLoadsIsLaidBeforeTheFirstFrame) {
     content::EndGameSettings settings;
     settings.spawnCount = 12;
@@ -202,19 +203,24 @@ TEST_F(EndGameCreatorTest, RunOutMadeWhileTheLevelLoadsIsLaidBeforeTheFirstFrame
         s.Instantiate(*content::EndGameCreatorTemplate(settings), glm::vec3(0.0f, 0.0f, 50.0f));
     });
     engine.LoadScene("Runout");
-    const auto roads = Roads();
+    const auto roads = scene().FindObjectsOfType<EndRoadController>(true);
     ASSERT_EQ(roads.size(), 12u);
-    EXPECT_EQ(scene().FindObjectsOfType<EndGameObjectController>().size(), 36u);
-    for (std::size_t i = 0; i < roads.size(); ++i) {
-        ASSERT_TRUE(roads[i]->objectsSpawned());
-        auto* end = roads[i]->objectList.front()->GetComponent<EndGameObjectController>();
-        EXPECT_FLOAT_EQ(end->objectHealth, static_cast<float>(roads[i]->objectHealths));
+    const auto ends = scene().FindObjectsOfType<EndGameObjectController>(true);
+    EXPECT_EQ(ends.size(), 36u);
+    for (EndRoadController* road : roads) {
+        ASSERT_TRUE(road->objectsSpawned());
+        EXPECT_FALSE(road->Object().activeInHierarchy());
+        auto* end = road->objectList.front()->GetComponent<EndGameObjectController>();
+        EXPECT_FLOAT_EQ(end->objectHealth, static_cast<float>(road->objectHealths));
+        EXPECT_EQ(end->healthText->text(), std::to_string(road->objectHealths));
     }
-    // Its first frames make nothing more.
     const std::size_t objects = scene().objects().size();
-    Frames(3);
+    Frames(1);
+    EXPECT_EQ(Roads().size(), 12u);
+    EXPECT_TRUE(scene().FindObjectsOfType<EndGameObjectController>().empty());
+    Frames(1);
     EXPECT_EQ(scene().FindObjectsOfType<EndGameObjectController>().size(), 36u);
-    EXPECT_LE(scene().objects().size(), objects);
+    EXPECT_LE(scene().objects().size(), objects);  // only the measuring copies went
     auto* creator = scene().FindObjectOfType<EndGameCreator>();
     ASSERT_NE(creator, nullptr);
     EXPECT_TRUE(creator->laid());
