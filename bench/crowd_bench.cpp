@@ -112,7 +112,8 @@ void BM_CrowdAttacksDoors(benchmark::State& state) {
     // those rare peaks from building new ones during the measurement.
     auto& pool = engine.GetOrAddSystem<platform::ObjectPool>();
     for (int kind = 0; kind < content::kStickmanKindCount; ++kind)
-        pool.Prewarm(content::ProjectileTemplate(static_cast<content::StickmanKind>(kind)), 48);
+        pool.Prewarm(content::ProjectileTemplate(static_cast<content::StickmanKind>(kind)),
+                     std::max(48, crowdSize / 2));
     engine.Tick(kFrame);
     manager.isGameStarted = true;
     PlayerController::MovementAnimationAction.Invoke(true);
