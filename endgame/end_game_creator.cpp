@@ -44,6 +44,7 @@ void EndGameCreator::OnCreate() {
 
 void EndGameCreator::OnStart() {
     if (!laid_) LayRunOut();
+    awake_ = true;
     WakeRoads();
     if (GameManager* manager = GameManager::Instance()) manager->SetCurrentEndGameCreator(this);
 }
@@ -86,7 +87,15 @@ void EndGameCreator::SpawnRoads() {
     roads.reserve(static_cast<std::size_t>(std::max(spawnCount, 0)));
     // Built asleep: every copy gets its hooks (and its colliders their place in the physics
     // world) only when the creator and then each road start, as if made at that moment.
-    platform::BuildScope asleep(scene);
+    {
+        platform::BuildScope asleep(scene);
+        LayAsleep(scene, roads);
+    }
+    // Roads laid after the creator started wake at once.
+    if (awake_) WakeRoads();
+}
+
+void EndGameCreator::LayAsleep(platform::Scene& scene, std::vector<EndRoadController*>& roads) {
     for (int i = 0; i < spawnCount; ++i) {
         AdvanceColor();
         if (hasBonusObject || !endGameRoad) continue;

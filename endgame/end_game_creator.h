@@ -8,6 +8,8 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/template.h"
 
+class EndRoadController;
+
 /// Sits where the track ends: measures its pieces, lays the end roads of the run-out one after
 /// another along z and registers with the game manager; a stickman touching it puts the game in
 /// its final state.
@@ -70,10 +72,12 @@ public:
 
 private:
     void LayRunOut();
+    void LayAsleep(platform::Scene& scene, std::vector<EndRoadController*>& roads);
     void WakeRoads();
     void MeasurePieces();
     void AdvanceColor();
 
     bool laid_ = false;
+    bool awake_ = false;
     std::vector<platform::Handle<platform::SceneObject>> dormantRoads_;
 };

@@ -108,9 +108,10 @@ public:
     void RegisterScene(std::string name, std::function<void(Scene&)> builder);
     /// Requests a scene load by name, done at the end of the frame (at once outside a frame).
     /// The load destroys every non-persistent object with its hooks, tells the systems
-    /// (OnSceneUnloaded) and then runs the scene's builder as one build. A load asked for
-    /// outside a frame while lifecycle hooks run (a builder, OnCreate, OnDestroy) waits until
-    /// the running load ends, or else until the end of the next frame; the last request wins.
+    /// (OnSceneUnloaded), runs the scene's builder as one build and then the calls asked for
+    /// with CallWhenLoaded. A load asked for outside a frame while lifecycle hooks run (a
+    /// builder, OnCreate, OnDestroy) waits until the running load ends, or else until the end
+    /// of the next frame; the last request wins.
     /// An unknown name is logged as an error and changes nothing.
     void LoadScene(std::string_view name);
     /// Requests a scene load by build index, like LoadScene(name); an index out of range is

@@ -227,3 +227,22 @@ TEST_F(EndGameCreatorTest, RunOutMadeWhileTheLevelLoadsIsLaidBeforeTheFirstFrame
 }
 
 }  // namespace
+
+namespace {
+
+// Roads laid once the creator has started come to life at once and make their objects before
+// their own first frame, numbered on from the last road.
+TEST_F(EndGameCreatorTest, RoadsLaidAfterTheStartWakeAtOnce) {
+    content::EndGameSettings settings;
+    settings.spawnCount = 2;
+    EndGameCreator& creator = Lay(settings, glm::vec3(0.0f));
+    ASSERT_EQ(Roads().size(), 2u);
+    creator.SpawnRoads();
+    const auto roads = Roads();
+    ASSERT_EQ(roads.size(), 4u);
+    EXPECT_EQ(roads.back()->endroadIndex, 4);
+    Frames(1);
+    EXPECT_EQ(scene().FindObjectsOfType<EndGameObjectController>().size(), 12u);
+}
+
+}  // namespace
