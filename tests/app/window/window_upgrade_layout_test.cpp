@@ -14,14 +14,17 @@
 #include <vector>
 
 #include "app/window_game.h"
+#include "content/templates/endgame_templates.h"
 #include "economy/incremental_button.h"
 #include "economy/incremental_manager.h"
 #include "economy/save_data.h"
 #include "economy/upgrade_manager.h"
 #include "platform/core/scene.h"
+#include "platform/gl/gl_font.h"
 #include "platform/gl/gl_render_backend.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "run/game_manager.h"
 #include "support/picture.h"
 #include "support/shipped_content.h"
@@ -235,6 +238,61 @@ TEST(UpgradeLayoutWindow, TheUpgradeButtonsNeverOverlapAtRestPulsingOrSlidingAwa
         }
         if (HasFailure()) return;
     }
+}
+
+// Width in its element's own units of a text's ink with its outline (a tenth of the size on
+// each side), as the renderer lays it out on one line.
+float InkWidth(const platform::gl::GlFont& font, const platform::Text& text,
+               const std::string& words) {
+    return (font.LineWidth(words) + 0.2f) * text.fontSize();
+}
+
+// Whether `words` in `text`, centred where the text stands, lie within the button's face.
+void ExpectFits(const platform::gl::GlFont& font, const platform::SceneObject& button,
+                const platform::Text& text, const std::string& words) {
+    const float face = button.GetComponent<platform::RectTransform>()->sizeDelta().x;
+    const float x = text.Object().GetComponent<platform::RectTransform>()->anchoredPosition().x;
+    const float half = 0.5f * InkWidth(font, text, words);
+    EXPECT_LE(std::abs(x) + half, 0.5f * face - 4.0f)
+        << "\"" << words << "\" on " << button.name() << " runs out of its " << face
+        << "-unit face";
+}
+
+TEST(UpgradeLayoutWindow, EveryCaptionFitsItsUpgradeButtonAndTheBoardsWordItsBoard) {
+    Upgrades u({540, 960});
+    if (!u.game) GTEST_SKIP() << "no window: " << u.skip;
+    u.Frames(30);
+    u.GiveMoney();
+    u.Frames(2);
+    u.Shot("captions");
+    const platform::gl::GlFont font(platform::gl::DefaultAssetDir() + "/fonts/DejaVuSans-Bold.ttf");
+    for (const platform::SceneObject* button : u.Buttons()) {
+        for (const platform::Text* text : button->GetComponentsInChildren<platform::Text>(true))
+            ExpectFits(font, *button, *text, text->text());
+    }
+    // The panel's longest captions, up to its last levels.
+    UpgradeManager* panel = UpgradeManager::instance();
+    const platform::SceneObject& add = panel->addMemberButton->Object();
+    for (const std::string& words : {std::string("Level 20"), std::string("Max Level")})
+        ExpectFits(font, add, *panel->addMemberUpgradeLevelText, words);
+    for (int level = 1; level <= 21; ++level) {
+        const float steps = static_cast<float>(level - 1);
+        ExpectFits(font, add, *panel->addMemberValueText,
+                   UpgradeManager::AddMemberValueCaption(steps));
+        ExpectFits(font, panel->incomeUpgradeButton->Object(), *panel->incomeValueText,
+                   UpgradeManager::IncomeValueCaption(0.1f * steps));
+    }
+
+    // The high-score board: its word lies on the board's face, within its 1.6 x 0.8.
+    platform::SceneObject& board =
+        u.game->engine().scene().Instantiate(*content::HighScoreBoardTemplate());
+    const platform::Transform* label = board.transform().Find("Label");
+    ASSERT_NE(label, nullptr);
+    const platform::Text& word = *label->Object().GetComponent<platform::Text>();
+    const float scale = label->localScale().x;
+    EXPECT_LE(InkWidth(font, word, word.text()) * scale, 1.6f - 0.2f);
+    const float halfHeight = 0.5f * (font.ascent() - font.descent()) * word.fontSize() * scale;
+    EXPECT_LE(std::abs(label->localPosition().y - 2.2f) + halfHeight, 0.4f);
 }
 
 }  // namespace
