@@ -112,8 +112,9 @@ platform::TemplateRef MoneyCounterTemplate() {
     return platform::MakeTemplate("MoneyCounter", [](platform::SceneObject& root) {
         auto& manager = root.AddComponent<MoneyManager>();
         auto& panel = UiChild(root, "MoneyPanel", {300.0f, 860.0f}, {280.0f, 90.0f});
-        // Top right, clear of the level title in the middle.
-        Pin(panel, {1.0f, 1.0f}, {-180.0f, -100.0f});
+        // Top right, clear of the level title in the middle (with two digits) on phones as
+        // narrow as 21:9.
+        Pin(panel, {1.0f, 1.0f}, {-170.0f, -100.0f});
         auto& background = panel.AddComponent<platform::Image>();
         background.SetRaycastTarget(false);
         background.SetSprite("pill");

@@ -2,7 +2,9 @@
 // several portrait shapes: the five upgrade buttons never overlap one another (at rest, while
 // they pulse and all the way as they slide away at the start) and stay inside the screen's
 // width; the pictures show each button's colour inside its rectangle and bare track in the
-// gap between the panel and the row. The pictures go to $RUNNER_TEST_BIN_DIR/artifacts/upgrades.
+// gap between the panel and the row. Measured with the game's font: every caption fits its
+// button, the high-score board's word fits the board, and the level title keeps clear of the
+// money counter. The pictures go to $RUNNER_TEST_BIN_DIR/artifacts/upgrades.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -293,6 +295,29 @@ TEST(UpgradeLayoutWindow, EveryCaptionFitsItsUpgradeButtonAndTheBoardsWordItsBoa
     EXPECT_LE(InkWidth(font, word, word.text()) * scale, 1.6f - 0.2f);
     const float halfHeight = 0.5f * (font.ascent() - font.descent()) * word.fontSize() * scale;
     EXPECT_LE(std::abs(label->localPosition().y - 2.2f) + halfHeight, 0.4f);
+}
+
+TEST(UpgradeLayoutWindow, TheLevelTitleKeepsClearOfTheMoneyCounterOnAnyPortrait) {
+    for (const glm::ivec2 size : kScreens) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        Upgrades u(size);
+        if (!u.game) GTEST_SKIP() << "no window: " << u.skip;
+        u.Frames(3);
+        const platform::gl::GlFont font(platform::gl::DefaultAssetDir() +
+                                        "/fonts/DejaVuSans-Bold.ttf");
+        platform::SceneObject* title = u.game->engine().scene().Find("LevelText");
+        platform::SceneObject* money = u.game->engine().scene().Find("MoneyPanel");
+        ASSERT_TRUE(title && money);
+        const auto& text = *title->GetComponent<platform::Text>();
+        const platform::UiRect t = title->GetComponent<platform::RectTransform>()->ScreenRect();
+        const float perUnit =
+            t.size().x / title->GetComponent<platform::RectTransform>()->sizeDelta().x;
+        const platform::UiRect m = money->GetComponent<platform::RectTransform>()->ScreenRect();
+        for (const std::string& words : {text.text(), std::string("Level 99")}) {
+            const float inkRight = t.center().x + 0.5f * InkWidth(font, text, words) * perUnit;
+            EXPECT_LT(inkRight, m.min.x) << "\"" << words << "\" reaches the money counter";
+        }
+    }
 }
 
 }  // namespace
