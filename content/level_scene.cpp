@@ -189,9 +189,9 @@ LevelCanvases BuildCanvases(platform::Scene& scene) {
 }
 
 // How far the upgrade row and the upgrade panel above it slide down when the run starts: out
-// of the screen from where they are pinned to its bottom.
-constexpr float kRowSlide = 700.0f;
-constexpr float kUpgradePanelSlide = 1200.0f;
+// of the screen from where they are pinned to its bottom. Both go the same way at the same
+// pace, as one, so the panel never passes over the row on its way out.
+constexpr float kUpgradesSlide = 1200.0f;
 
 void SlideDownAtStart(SceneObject& object, platform::Animator& animator, float distance) {
     auto& slide = object.AddComponent<platform::UiTriggerSlide>();
@@ -213,7 +213,18 @@ std::shared_ptr<IncrementalItem> MakeItem(const IncrementalItemData& d) {
     return item;
 }
 
-// One incremental upgrade button as the editor would hold it, wired to the manager.
+// A line of text across an upgrade button's face, `y` above its middle.
+platform::Text& FaceText(SceneObject& button, const char* name, float y, float fontSize,
+                         const std::string& words = "") {
+    platform::Text& text = TextUi(button, name, {0.0f, y}, words);
+    text.SetFontSize(fontSize);
+    text.Object().GetComponent<platform::RectTransform>()->SetSizeDelta({280.0f, 64.0f});
+    return text;
+}
+
+// One incremental upgrade button as the editor would hold it, wired to the manager. Every
+// part lies inside the 300x300 face, under its raised edge: the title at the top, the item's
+// badge, the level, the price with its coin (or MAX) and the level bar at the bottom.
 IncrementalButton& BuildUpgradeButton(SceneObject& row, IncrementalManager& manager, int index,
                                       const IncrementalItemData& d, float x) {
     SceneObject& object = UiChild(row, d.name, {x, 0.0f}, {300.0f, 300.0f});
@@ -222,26 +233,22 @@ IncrementalButton& BuildUpgradeButton(SceneObject& row, IncrementalManager& mana
     auto& button = object.AddComponent<IncrementalButton>();
     button._incrementalManager = &manager;
     button.index = index;
-    SceneObject& icon = UiChild(object, "FrontImage", {0.0f, 40.0f}, {100.0f, 100.0f});
+    SceneObject& icon = UiChild(object, "FrontImage", {0.0f, 42.0f}, {90.0f, 90.0f});
     icon.AddComponent<platform::Image>().SetSprite(d.frontImage);
     button.FrontImageObj = &icon;
-    button.TitleText = &TextUi(object, "TitleText", {0.0f, 125.0f}, d.name).Object();
-    button.TitleText->GetComponent<platform::Text>()->SetFontSize(40.0f);
-    button.LevelText = &TextUi(object, "LevelText", {0.0f, -40.0f}).Object();
-    button.LevelText->GetComponent<platform::Text>()->SetFontSize(40.0f);
-    button.PriceText = &TextUi(object, "PriceText", {20.0f, -110.0f}).Object();
-    button.PriceText->GetComponent<platform::Text>()->SetFontSize(52.0f);
-    SceneObject& coin = UiChild(object, "MoneyImage", {-100.0f, -110.0f}, {56.0f, 56.0f});
+    button.TitleText = &FaceText(object, "TitleText", 110.0f, 40.0f, d.name).Object();
+    button.LevelText = &FaceText(object, "LevelText", -28.0f, 40.0f).Object();
+    button.PriceText = &FaceText(object, "PriceText", -84.0f, 50.0f).Object();
+    button.PriceText->GetComponent<platform::RectTransform>()->SetAnchoredPosition({20.0f, -84.0f});
+    button.PriceText->GetComponent<platform::RectTransform>()->SetSizeDelta({200.0f, 64.0f});
+    SceneObject& coin = UiChild(object, "MoneyImage", {-95.0f, -84.0f}, {54.0f, 54.0f});
     coin.AddComponent<platform::Image>().SetSprite("coin");
     button.MoneyImage = &coin;
-    SceneObject& max = UiChild(object, "MaxText", {0.0f, -110.0f}, {200.0f, 60.0f});
-    auto& maxText = max.AddComponent<platform::Text>();
-    maxText.SetText("MAX");
-    maxText.SetFontSize(52.0f);
+    platform::Text& maxText = FaceText(object, "MaxText", -84.0f, 50.0f, "MAX");
     maxText.SetColor(kLevelBar);
-    max.SetActive(false);
-    button.MaxText = &max;
-    SceneObject& fill = UiChild(object, "FilledImage", {0.0f, -150.0f}, {260.0f, 20.0f});
+    maxText.Object().SetActive(false);
+    button.MaxText = &maxText.Object();
+    SceneObject& fill = UiChild(object, "FilledImage", {0.0f, -124.0f}, {240.0f, 18.0f});
     button.FilledImage = &fill.AddComponent<platform::Image>();
     button.FilledImage->SetSprite("pill");
     button.FilledImage->SetColor(kLevelBar);
@@ -269,7 +276,7 @@ platform::Animator& BuildIncrementalManager(platform::Scene& scene, SceneObject&
         const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(count - 1)) * 320.0f;
         manager.incrementalButtons.emplace_back(&BuildUpgradeButton(row, manager, i, d, x));
     }
-    SlideDownAtStart(row, animator, kRowSlide);
+    SlideDownAtStart(row, animator, kUpgradesSlide);
     return animator;
 }
 
@@ -354,18 +361,19 @@ void MoveUi(platform::SceneObject* object, glm::vec2 position) {
 
 // The upgrade panel (shown from the second level on) sits just above the upgrade row, smaller
 // and with its two buttons apart, so the crowd stays in sight between them; it slides away
-// with the row when the run starts.
+// with the row when the run starts. Its buttons' pulse (1.1 times) still leaves a gap of 40
+// units over the row's top at 420.
 void PlaceUpgradePanel(UpgradeManager& upgrades, platform::Animator& rowAnimator) {
     SceneObject* panel = upgrades.upgradePanel.Get();
     if (!panel) return;
     constexpr float kScale = 0.7f;
-    Pin(*panel, {0.5f, 0.0f}, {0.0f, 570.0f});
+    Pin(*panel, {0.5f, 0.0f}, {0.0f, 600.0f});
     panel->transform().SetLocalScale(glm::vec3(kScale, kScale, 1.0f));
     if (auto* add = upgrades.addMemberButton.Get()) MoveUi(&add->Object(), {-340.0f, 0.0f});
     if (auto* income = upgrades.incomeUpgradeButton.Get())
         MoveUi(&income->Object(), {340.0f, 0.0f});
     if (auto* money = upgrades.moneyText.Get()) MoveUi(&money->Object(), {0.0f, -40.0f});
-    SlideDownAtStart(*panel, rowAnimator, kUpgradePanelSlide);
+    SlideDownAtStart(*panel, rowAnimator, kUpgradesSlide);
 }
 
 // A see-through veil far ahead of the main camera that tints the sky with the colour of the

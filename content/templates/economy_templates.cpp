@@ -65,10 +65,11 @@ UpgradeButtonParts UpgradeButton(platform::SceneObject& panel, const std::string
     image.SetColor(color);
     UpgradeButtonParts parts{};
     parts.button = &object.AddComponent<platform::Button>();
-    TextChild(object, "Title", {0.0f, 120.0f}, {280.0f, 60.0f}, 40.0f).SetText(caption);
+    // Sized so that the longest captions ("Add Member", "+19 stickmen") fit the face's width.
+    TextChild(object, "Title", {0.0f, 120.0f}, {280.0f, 60.0f}, 34.0f).SetText(caption);
     parts.level = &TextChild(object, "LevelText", {0.0f, 55.0f}, {280.0f, 60.0f}, 36.0f);
     // What the level gives now, between the level and the price.
-    parts.value = &TextChild(object, "ValueText", {0.0f, -20.0f}, {280.0f, 60.0f}, 38.0f);
+    parts.value = &TextChild(object, "ValueText", {0.0f, -20.0f}, {280.0f, 60.0f}, 32.0f);
     parts.price = &TextChild(object, "PriceText", {30.0f, -110.0f}, {200.0f, 60.0f}, 40.0f);
     parts.coin = &CoinChild(object, {-90.0f, -110.0f});
     return parts;
@@ -111,8 +112,9 @@ platform::TemplateRef MoneyCounterTemplate() {
     return platform::MakeTemplate("MoneyCounter", [](platform::SceneObject& root) {
         auto& manager = root.AddComponent<MoneyManager>();
         auto& panel = UiChild(root, "MoneyPanel", {300.0f, 860.0f}, {280.0f, 90.0f});
-        // Top right, clear of the level title in the middle.
-        Pin(panel, {1.0f, 1.0f}, {-180.0f, -100.0f});
+        // Top right, clear of the level title in the middle (with two digits) on phones as
+        // narrow as 21:9.
+        Pin(panel, {1.0f, 1.0f}, {-170.0f, -100.0f});
         auto& background = panel.AddComponent<platform::Image>();
         background.SetRaycastTarget(false);
         background.SetSprite("pill");

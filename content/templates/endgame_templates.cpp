@@ -159,8 +159,13 @@ void BuildEndRoad(SceneObject& root, const EndGameSettings& settings) {
 void BuildBoard(SceneObject& root) {
     AddMesh(Child(root, "Post", glm::vec3(0.0f, 1.0f, 0.0f)), platform::Mesh::Cylinder(0.08f, 2.0f),
             glm::vec4(0.4f, 0.3f, 0.2f, 1.0f), "Board");
-    WorldText(root, "Label", glm::vec3(0.0f, 2.6f, -0.06f), 60.0f).SetText("BEST");
+    // The word sits on the board's face, in front of either look, its width (about three em)
+    // under the board's 1.6; dark letters read on the white and on the gold look.
     const glm::vec3 panel(1.6f, 0.8f, 0.1f);
+    platform::Text& label =
+        WorldText(root, "Label", glm::vec3(0.0f, 2.2f, -0.5f * panel.z - 0.01f), 40.0f);
+    label.SetText("BEST");
+    label.SetColor(glm::vec4(0.1f, 0.14f, 0.3f, 1.0f));
     SceneObject& normal = Child(root, "Normal", glm::vec3(0.0f, 2.2f, 0.0f));
     AddMesh(normal, platform::Mesh::Box(panel), glm::vec4(0.95f, 0.95f, 0.95f, 1.0f), "Board");
     SceneObject& reached = Child(root, "Reached", glm::vec3(0.0f, 2.2f, 0.0f));
