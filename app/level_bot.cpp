@@ -469,7 +469,9 @@ void LevelBot::SettlePurchase() {
     purchasePending_ = false;
 }
 
-// One purchase attempt per call, cheapest first among the buttons the balance covers.
+// One purchase attempt per call: the first button that takes a press, in a fixed order (the
+// incremental items in scene order, Lbs, Stickman and Income, then the upgrade panel's add
+// member and income), not the cheapest; the shipped levels are tuned with this order.
 bool LevelBot::Shop(platform::Engine& engine) {
     if (!shop_ || shopPresses_ >= 40) return false;
     std::vector<platform::Button*>& buttons = shopButtons_;
