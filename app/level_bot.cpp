@@ -469,9 +469,10 @@ void LevelBot::SettlePurchase() {
     purchasePending_ = false;
 }
 
-// One purchase attempt per call: the first button that takes a press, in a fixed order (the
-// incremental items in scene order, Lbs, Stickman and Income, then the upgrade panel's add
-// member and income), not the cheapest; the shipped levels are tuned with this order.
+// One purchase attempt per call: the first affordable button (interactable: the money covers
+// its price and it is not maxed) in a fixed order, the incremental items in scene order (Lbs,
+// Stickman, Income), then the upgrade panel's add member and income; not the cheapest. The
+// shipped levels are tuned with this order.
 bool LevelBot::Shop(platform::Engine& engine) {
     if (!shop_ || shopPresses_ >= 40) return false;
     std::vector<platform::Button*>& buttons = shopButtons_;
