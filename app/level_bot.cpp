@@ -16,6 +16,7 @@
 #include "platform/ui/rect_transform.h"
 #include "run/formation_controller.h"
 #include "run/game_manager.h"
+#include "run/object_movement_controller.h"
 #include "run/player_controller.h"
 #include "run/player_movement_controller.h"
 #include "run/stickman_controller.h"
@@ -280,9 +281,37 @@ void ScoreRunout(const LevelBot::SceneView& view, float crowdZ, LaneScores& lane
     });
 }
 
+// How far the stage carries the crowd forward while the fire head pours.
+constexpr float kStageAdvance = 6.75f;
+// Sideways and forward distance at which a spinner's sphere takes a stickman, with a little to
+// spare.
+constexpr float kSpinnerReach = 0.9f;
+// A patrolling spinner sweeps the whole track between these world x.
+constexpr float kPatrolMin = -1.9f, kPatrolMax = 1.9f;
+
+// Whether the fireman, carried along lane x over the stage's stretch from `fromZ` to `toZ`,
+// meets a spinner that is still up: it would take him and the fire head he carries, and the
+// rest of the load would pour into nothing. A patrolling spinner may be anywhere on its sweep
+// by the time he gets there, so it counts in every lane it sweeps.
+bool SpinnerInLane(const LevelBot::SceneView& view, float x, float fromZ, float toZ) {
+    for (ObstacleController* spinner : view.spinners) {
+        if (!Findable(*spinner) || spinner->closeCount > 0) continue;
+        const glm::vec3 p = spinner->transform().position();
+        if (p.z <= fromZ - kSpinnerReach || p.z >= toZ + kSpinnerReach) continue;
+        auto* patrol = spinner->Object().GetComponent<ObjectMovementController>();
+        const bool patrols = patrol && patrol->enabled() && patrol->canMove && patrol->speed > 0.0f;
+        const float left = patrols ? kPatrolMin : p.x;
+        const float right = patrols ? kPatrolMax : p.x;
+        if (x > left - kSpinnerReach && x < right + kSpinnerReach) return true;
+    }
+    return false;
+}
+
 // While the fire head pours, the best tube is the one whose stickmen add the most strength for
-// the lbs loaded (whole stickmen only).
-bool PouringTarget(const LevelBot::SceneView& view, float& x) {
+// the lbs loaded (whole stickmen only), among the tubes whose lane keeps the fireman clear of
+// spinners over the stage's stretch from `fromZ` (any tube if none does). The stretch is the
+// whole stage's, not what is left of it, so the choice holds once he has passed a spinner.
+bool PouringTarget(const LevelBot::SceneView& view, float fromZ, float& x) {
     PlayerController* crowd = PlayerController::Instance();
     if (!crowd || !crowd->IsStage()) return false;
     FireHeadController* head = nullptr;
@@ -294,17 +323,24 @@ bool PouringTarget(const LevelBot::SceneView& view, float& x) {
     }
     const float lbs = head ? head->CollectTubeLbsValue() : 0.0f;
     float best = -1.0f;
+    bool bestSafe = false;
+    bool found = false;
     for (CreatorTubeController* tube : view.tubes) {
         if (!Findable(*tube)) continue;
         if (!tube->isTubeOpen || tube->mainCreateValue <= 0.0f) continue;
         const float made = std::floor(lbs / tube->mainCreateValue);
         const float value = made * TypeStrength(tube->TubeIndex()) - 0.01f * tube->mainCreateValue;
-        if (value > best) {
+        if (value <= -1.0f) continue;
+        const float tubeX = tube->transform().position().x;
+        const bool safe = !SpinnerInLane(view, tubeX, fromZ, fromZ + kStageAdvance);
+        if (!found || (safe && !bestSafe) || (safe == bestSafe && value > best)) {
             best = value;
-            x = tube->transform().position().x;
+            bestSafe = safe;
+            found = true;
+            x = tubeX;
         }
     }
-    return best > -1.0f;
+    return found;
 }
 
 // Sum of every upgrade level the shop can raise: the incremental items and the upgrade panel's
@@ -360,6 +396,7 @@ void LevelBot::BeginScene(bool shop) {
     nextRandomAt_ = 0.0f;
     randomTarget_ = 0.0f;
     finger_ = {540.0f, kRestY};
+    inStage_ = false;
     if (view_) view_->scene = nullptr;  // a new scene: gather again
 }
 
@@ -432,7 +469,10 @@ void LevelBot::SettlePurchase() {
     purchasePending_ = false;
 }
 
-// One purchase attempt per call, cheapest first among the buttons the balance covers.
+// One purchase attempt per call: the first affordable button (interactable: the money covers
+// its price and it is not maxed) in a fixed order, the incremental items in scene order (Lbs,
+// Stickman, Income), then the upgrade panel's add member and income; not the cheapest. The
+// shipped levels are tuned with this order.
 bool LevelBot::Shop(platform::Engine& engine) {
     if (!shop_ || shopPresses_ >= 40) return false;
     std::vector<platform::Button*>& buttons = shopButtons_;
@@ -481,11 +521,26 @@ float LevelBot::RandomTarget() {
     return randomTarget_;
 }
 
+// Where the fireman stood when the stage began: the stage carries him forward from there.
+float LevelBot::StageStartZ() {
+    PlayerController* crowd = PlayerController::Instance();
+    platform::SceneObject* pipe = crowd ? crowd->stickmanFiremanReference.Get() : nullptr;
+    if (!pipe || !crowd->IsStage()) {
+        inStage_ = false;
+        return 0.0f;
+    }
+    if (!inStage_) {
+        inStage_ = true;
+        stageStartZ_ = pipe->transform().position().z;
+    }
+    return stageStartZ_;
+}
+
 float LevelBot::TargetX(platform::Engine& engine, float crowdX, float crowdZ) {
     if (style_ == BotStyle::Random) return RandomTarget();
     const SceneView& view = View(engine);
     float x = crowdX;
-    if (PouringTarget(view, x)) return x;
+    if (PouringTarget(view, StageStartZ(), x)) return x;
     LaneScores lanes;
     GameManager* game = GameManager::Instance();
     if (game && game->IsFinalState()) {

@@ -64,6 +64,7 @@ private:
     void Start(platform::Engine& engine);
     void Steer(platform::Engine& engine);
     float TargetX(platform::Engine& engine, float crowdX, float crowdZ);
+    float StageStartZ();
     float RandomTarget();
     void MoveFinger(platform::Engine& engine, float pixels);
 
@@ -82,6 +83,8 @@ private:
     float sceneSeconds_ = 0.0f;
     float randomTarget_ = 0.0f;
     float nextRandomAt_ = 0.0f;
+    bool inStage_ = false;      // the stage was under way at the last steering frame
+    float stageStartZ_ = 0.0f;  // the fireman's z when the stage began
     glm::vec2 finger_{540.0f, 1300.0f};
     std::unique_ptr<SceneView> view_;             // gathered once per scene change
     std::vector<platform::Button*> shopButtons_;  // reused by every shopping frame

@@ -157,4 +157,78 @@ INSTANTIATE_TEST_SUITE_P(Spinners, LateSpinnerBot,
                              return info.param.name;
                          });
 
+// While the fire head pours, the stage carries the fireman 6.75 units forward along the
+// lane of the tube he pours into. A spinner standing in that lane would take him and the head
+// with him, so the bot pours into a clear lane instead, whichever side the best tube is on.
+struct PourLaneCase {
+    const char* name;
+    float pistolX;  // the best tube, a pistol among bombs
+    bool spinner;   // a still spinner in the pistol's lane, inside the stage's stretch
+};
+
+void PrintTo(const PourLaneCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PourLaneBot : public ::testing::TestWithParam<PourLaneCase> {};
+
+std::shared_ptr<const content::GameContent> StageWithSpinner(const PourLaneCase& c) {
+    constexpr int kBomba = 4;
+    constexpr float kStageZ = 4.0f, kPouringOffset = 30.0f;
+    return content_testing::BareTracks([&](content::LevelLayout& layout) {
+        layout.canFail = true;  // a lone fireman is not spared
+        content::PlacedObject stage;
+        stage.templateName = "stage";
+        stage.placement.position = {0.0f, 0.0f, kStageZ};
+        content::StageData data;
+        for (float z : {3.0f, 10.0f, 17.0f}) {
+            content::StageTargetData blob;
+            blob.position = {0.0f, 0.0f, z};
+            blob.lbs = 12.0f;
+            data.targets.push_back(blob);
+        }
+        data.tubes = {kBomba, kBomba, kBomba};
+        data.tubes[c.pistolX < 0.0f ? 0 : 2] = kPistol;
+        data.pouringOffset = kPouringOffset;
+        stage.data = data;
+        layout.objects.push_back(stage);
+        if (c.spinner) {
+            content::PlacedObject spinner;
+            spinner.templateName = "spinner";
+            spinner.placement.position = {c.pistolX, 0.0f, kStageZ + kPouringOffset + 5.0f};
+            spinner.data = content::SpinnerData{};
+            layout.objects.push_back(spinner);
+        }
+        content::PlacedObject runout;
+        runout.templateName = "runout";
+        runout.placement.position = {0.0f, 0.0f, 70.0f};
+        runout.data = content::RunoutData{};
+        layout.objects.push_back(runout);
+    });
+}
+
+TEST_P(PourLaneBot, PoursTheWholeLoadEitherSide) {
+    const PourLaneCase& c = GetParam();
+    auto content = StageWithSpinner(c);
+    ASSERT_TRUE(content);
+    app::RunnerOptions options;
+    options.level = 1;
+    options.bot = app::BotStyle::Greedy;
+    app::HeadlessGame game(content, options);
+    const app::LevelReport report = game.PlayLevel(false);
+    ASSERT_TRUE(report.stageEntered);
+    EXPECT_GE(report.lbsCollected, 6.0f);  // enough for a pistol stickman
+    EXPECT_GE(report.lbsPoured, 0.95f * report.lbsCollected) << report.lbsCollected;
+    EXPECT_TRUE(report.won);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, PourLaneBot,
+                         ::testing::Values(PourLaneCase{"LeftClear", -1.1f, false},
+                                           PourLaneCase{"RightClear", 1.1f, false},
+                                           PourLaneCase{"LeftBlocked", -1.1f, true},
+                                           PourLaneCase{"RightBlocked", 1.1f, true}),
+                         [](const ::testing::TestParamInfo<PourLaneCase>& info) {
+                             return info.param.name;
+                         });
+
 }  // namespace

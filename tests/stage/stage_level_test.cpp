@@ -3,6 +3,9 @@
 // steers the fire head over a creator tube, new stickmen join and the run goes on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "content/templates/stage_templates.h"
@@ -127,5 +130,76 @@ TEST_F(StageLevelTest, ShootCollectPourCreateAndRunOn) {
     EXPECT_FLOAT_EQ(movement->StageSpeedMultiply(), 1.0f);
     EXPECT_GT(CrowdZ(), z + 5.0f);  // the run goes on
 }
+
+// The fire head pours the same wherever the tube stands: the finger's drag, the stage's
+// sideways limits and the head's contacts treat left and right alike, so a tube the crowd is
+// steered over on either side takes the load at the same rate.
+struct SideCase {
+    const char* name;
+    CreatorTubeController::TubeType type;  // the default row runs Knife to Bomba, 1.1 apart
+    float x;
+};
+
+void PrintTo(const SideCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StageSidesTest : public StageLevelTest, public ::testing::WithParamInterface<SideCase> {
+protected:
+    // Drags the finger toward `x`, `pixels` per frame and finer after each overshoot, until the
+    // crowd stands there.
+    void SteerBothWays(float x, float pixels) {
+        glm::vec2 finger(540.0f, 600.0f);
+        engine.input().FeedPointerMove(finger);
+        engine.input().FeedPointerDown(finger);
+        Frames(1);
+        manager->TouchDown();
+        float last = 0.0f;
+        for (int i = 0; i < 200 && std::abs(SidewaysX() - x) > 0.02f; ++i) {
+            const float way = SidewaysX() > x ? -1.0f : 1.0f;
+            if (way * last < 0.0f) pixels = std::max(1.0f, 0.5f * pixels);  // overshot: finer
+            last = way;
+            finger.x += way * pixels;
+            engine.input().FeedPointerMove(finger);
+            Frames(1);
+        }
+        engine.input().FeedPointerUp(finger);
+        manager->TouchUp();
+    }
+};
+
+TEST_P(StageSidesTest, PoursTheLoadIntoATubeOnEitherSide) {
+    const SideCase& c = GetParam();
+    CreatorTubeController* target = nullptr;
+    for (auto* t : scene().FindObjectsOfType<CreatorTubeController>()) {
+        if (t->tubeType == c.type) target = t;
+    }
+    ASSERT_NE(target, nullptr);
+    ASSERT_NEAR(target->transform().position().x, c.x, 1e-4f);
+    StartRun();
+    for (int frame = 0; frame < 600 && !crowd->IsStage(); ++frame) Frames(1);
+    ASSERT_TRUE(crowd->IsStage());
+    RunFor(0.32f);
+    SteerBothWays(c.x, 40.0f);
+    EXPECT_NEAR(SidewaysX(), c.x, 0.05f);
+    EXPECT_NEAR(head->transform().position().x, c.x, 0.05f);
+    for (int frame = 0; frame < 150 && crowd->IsStage(); ++frame) Frames(1);
+    EXPECT_FALSE(crowd->IsStage());
+    // Every step over a tube pours load / pouring time: all but the first steps of the stream,
+    // poured on the way over the tubes between, go into the one steered to.
+    const float load = head->CollectTubeLbsValue();
+    EXPECT_GT(head->currentLbs, 0.9f * load);
+    const float received = static_cast<float>(target->positionCounter) * target->mainCreateValue +
+                           target->currentCreateValue;
+    EXPECT_GT(received, 0.8f * load);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, StageSidesTest,
+    ::testing::Values(SideCase{"FarLeft", CreatorTubeController::TubeType::Knife, -2.2f},
+                      SideCase{"Left", CreatorTubeController::TubeType::Star, -1.1f},
+                      SideCase{"Right", CreatorTubeController::TubeType::Pistol, 1.1f},
+                      SideCase{"FarRight", CreatorTubeController::TubeType::Bomba, 2.2f}),
+    [](const ::testing::TestParamInfo<SideCase>& info) { return info.param.name; });
 
 }  // namespace
