@@ -72,11 +72,14 @@ struct Proxy {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> bt;
     ColliderShape shapeKind = ColliderShape::Box;
-    glm::vec3 dims{-1.0f};  // world half extents the shape was built for
-    glm::vec3 pos{0.0f};    // world centre of the shape, this step
+    glm::vec3 dims{-1.0f};      // world half extents the shape was built for
+    glm::vec3 readScale{0.0f};  // world scale at the last placement read
+    glm::vec3 pos{0.0f};        // world centre of the shape, this step
     glm::quat rot{1, 0, 0, 0};
     glm::vec3 pushedPos{0.0f};  // placement handed to Bullet at the previous step
     glm::quat pushedRot{1, 0, 0, 0};
+    glm::quat btRot{1, 0, 0, 0};  // rotation the Bullet object's basis was made from
+    bool btRotValid = false;
     std::uint32_t seenChange = 0;  // transform change count when the placement was read
     std::uint32_t movedStep = 0;   // last step the collider moved (or joined)
     std::uint32_t pushStep = 0;    // last step it was queued for handing to Bullet
@@ -103,6 +106,7 @@ struct Proxy {
     btVector3 fatMin{0, 0, 0};
     btVector3 fatMax{0, 0, 0};
     btVector3 lastMin{0, 0, 0};  // smallest corner of its tight bounds at the last fit
+    btVector3 lastMax{0, 0, 0};  // largest corner of its tight bounds at the last fit
     bool fatValid = false;
 };
 
@@ -241,6 +245,8 @@ struct PhysicsWorld::Impl {
     void RebuildBody(int bodySlot);
     void ApplyBodyProps(BodySlot& b);
     void Wake(Proxy& p, int slot);
+    void PlaceBt(Proxy& p);
+    bool BoundsMeet(const Proxy& a, const Proxy& b) const;
     void FitBounds(Proxy& p);
     void SleepStill();
 
@@ -502,11 +508,15 @@ void PhysicsWorld::Impl::ReadPlacement(Proxy& p, int slot) {
     const Collider& c = *p.raw;
     const Transform& t = *p.transform;
     const glm::vec3 scale = t.lossyScale();
-    const glm::vec3 dims = c.LocalHalfExtents(scale);
+    // The size follows the scale alone (a new size of the collider re-reads all of it).
+    if (!p.placed || scale != p.readScale) {
+        p.readScale = scale;
+        if (c.LocalHalfExtents(scale) != p.dims) MarkDirty(slot);
+    }
     p.rot = t.rotation();
-    p.pos = t.position() + p.rot * (c.center() * scale);
+    const glm::vec3 center = c.center();
+    p.pos = t.position() + (center == glm::vec3(0.0f) ? center : p.rot * (center * scale));
     p.seenChange = t.changeCount();
-    if (dims != p.dims) MarkDirty(slot);
     p.placed = true;
     QueuePush(p, slot);
 }
@@ -652,6 +662,8 @@ void PhysicsWorld::Impl::Attach(int slot, int bodySlot) {
     p.bt->forceActivationState(p.trigger ? ISLAND_SLEEPING : ACTIVE_TAG);
     p.bt->setWorldTransform(ToBt(p.pos, p.rot));
     p.bt->setInterpolationWorldTransform(p.bt->getWorldTransform());
+    p.btRot = p.rot;
+    p.btRotValid = true;
     p.fatValid = false;
     QueuePush(p, slot);
     if (p.btInWorld) {
@@ -675,6 +687,7 @@ void PhysicsWorld::Impl::Park(Proxy& p, int slot) {
     far.setIdentity();
     far.setOrigin(btVector3(btScalar(1e5) + btScalar(10 * slot), btScalar(-1e5), 0));
     p.bt->setWorldTransform(far);
+    p.btRotValid = false;
     // It stays active on purpose: Bullet's broadphase moves objects whose bounds stop being
     // updated into a second tree, and each move there and back costs an allocation.
     p.bt->forceActivationState(ACTIVE_TAG);
@@ -904,15 +917,28 @@ void PhysicsWorld::Impl::PartsOf(const btCollisionObject* o, std::vector<Part>& 
     }
 }
 
+// True when the two colliders' own bounds meet: a trigger's tight bounds of its last fit, a
+// solid collider's bounds in the broadphase (both with room beyond the touching distance).
+bool PhysicsWorld::Impl::BoundsMeet(const Proxy& a, const Proxy& b) const {
+    const btBroadphaseProxy* ha = a.bt->getBroadphaseHandle();
+    const btBroadphaseProxy* hb = b.bt->getBroadphaseHandle();
+    const btVector3& minA = a.trigger ? a.lastMin : ha->m_aabbMin;
+    const btVector3& maxA = a.trigger ? a.lastMax : ha->m_aabbMax;
+    const btVector3& minB = b.trigger ? b.lastMin : hb->m_aabbMin;
+    const btVector3& maxB = b.trigger ? b.lastMax : hb->m_aabbMax;
+    return minA.x() <= maxB.x() && minB.x() <= maxA.x() && minA.y() <= maxB.y() &&
+           minB.y() <= maxA.y() && minA.z() <= maxB.z() && minB.z() <= maxA.z();
+}
+
 void PhysicsWorld::Impl::TestTrigger(BroadphaseRecord& r) {
     ++stats.overlapTests;
     const int ia = r.a->getUserIndex();
     const int ib = r.b->getUserIndex();
     if (ia >= 0 && ib >= 0) {  // two colliders of their own: the common case, no part lists
         found.clear();
-        if (Reportable(ia, ib)) {
-            const Proxy& pa = proxies[static_cast<std::size_t>(ia)];
-            const Proxy& pb = proxies[static_cast<std::size_t>(ib)];
+        const Proxy& pa = proxies[static_cast<std::size_t>(ia)];
+        const Proxy& pb = proxies[static_cast<std::size_t>(ib)];
+        if (Reportable(ia, ib) && BoundsMeet(pa, pb)) {
             const std::uint64_t key = PairKey(ia, ib);
             if (physics_detail::ShapesOverlap(ShapeOf(pa, pa.pos, pa.rot),
                                               ShapeOf(pb, pb.pos, pb.rot), kTouchSlop,
@@ -948,6 +974,19 @@ void PhysicsWorld::Impl::Wake(Proxy& p, int slot) {
     awakeList.push_back(slot);
 }
 
+// Hands the placement to the Bullet object; a collider that only moved keeps its basis.
+void PhysicsWorld::Impl::PlaceBt(Proxy& p) {
+    if (p.btRotValid && p.rot == p.btRot) {
+        btTransform wt = p.bt->getWorldTransform();
+        wt.setOrigin(ToBt(p.pos));
+        p.bt->setWorldTransform(wt);
+        return;
+    }
+    p.bt->setWorldTransform(ToBt(p.pos, p.rot));
+    p.btRot = p.rot;
+    p.btRotValid = true;
+}
+
 // A moving trigger's broadphase bounds reach ahead along its motion, so the broadphase need
 // not look for new pairs every step: only when the shape leaves them are they fitted again.
 // They are handed over every step all the same (cheap while unchanged): bounds not handed
@@ -973,6 +1012,7 @@ void PhysicsWorld::Impl::FitBounds(Proxy& p) {
         p.fatValid = true;
     }
     p.lastMin = lo;
+    p.lastMax = hi;
     broadphase.setAabb(p.bt->getBroadphaseHandle(), p.fatMin, p.fatMax, &dispatcher);
 }
 
@@ -1002,7 +1042,7 @@ void PhysicsWorld::Impl::Push() {
         // A collider placed anywhere by game code is swept along the straight line from its
         // last place; to move one without touching what lies between, switch it off meanwhile.
         if (p.hasPushed && p.pos == p.pushedPos && p.rot == p.pushedRot) continue;
-        p.bt->setWorldTransform(ToBt(p.pos, p.rot));
+        PlaceBt(p);
         p.sweep = false;
         if (p.hasPushed) {
             // Small, fast colliders are swept from where they were, so they cannot skip a
