@@ -62,15 +62,9 @@ std::uint64_t BroadphaseKey(const btBroadphaseProxy* a, const btBroadphaseProxy*
 // One registered collider. Kept after the collider leaves until no pair refers to it, so
 // the exit reports can still name both sides.
 struct Proxy {
-    Handle<Collider> collider;
-    Handle<SceneObject> object;
-    Handle<Rigidbody> body;
-    Handle<SceneObject> bodyObject;
     Collider* raw = nullptr;  // valid while active
     const SceneObject* objectId = nullptr;
     const Transform* transform = nullptr;  // valid while active
-    std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btCollisionObject> bt;
     ColliderShape shapeKind = ColliderShape::Box;
     glm::vec3 dims{-1.0f};      // world half extents the shape was built for
     glm::vec3 readScale{0.0f};  // world scale at the last placement read
@@ -108,6 +102,13 @@ struct Proxy {
     btVector3 lastMin{0, 0, 0};  // smallest corner of its tight bounds at the last fit
     btVector3 lastMax{0, 0, 0};  // largest corner of its tight bounds at the last fit
     bool fatValid = false;
+    // Read less often than the fields above, which the step reads for every collider.
+    Handle<Collider> collider;
+    Handle<SceneObject> object;
+    Handle<Rigidbody> body;
+    Handle<SceneObject> bodyObject;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> bt;
 };
 
 // One registered rigid body. A dynamic body owns a Bullet body whose compound shape holds the
