@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/core/contact.h"
@@ -59,6 +60,27 @@ std::uint64_t BroadphaseKey(const btBroadphaseProxy* a, const btBroadphaseProxy*
 
 }  // namespace
 
+// Kind, size and axis of a collider's Bullet shape, as a key of the shape cache.
+struct ShapeKey {
+    std::array<std::uint32_t, 4> bits{};
+    static ShapeKey Of(ColliderShape kind, const glm::vec3& halfExtents, int axis) {
+        ShapeKey k;
+        std::memcpy(k.bits.data(), &halfExtents.x, sizeof(float));
+        std::memcpy(k.bits.data() + 1, &halfExtents.y, sizeof(float));
+        std::memcpy(k.bits.data() + 2, &halfExtents.z, sizeof(float));
+        k.bits[3] = static_cast<std::uint32_t>(kind) | (static_cast<std::uint32_t>(axis) << 8);
+        return k;
+    }
+    /// Hash of the key (for btHashMap).
+    unsigned int getHash() const {
+        std::uint64_t h = 0;
+        for (std::uint32_t b : bits) h = (h ^ b) * 0x9E3779B97F4A7C15ull;
+        return static_cast<unsigned int>(h >> 32);
+    }
+    /// Key equality (for btHashMap).
+    bool equals(const ShapeKey& other) const { return bits == other.bits; }
+};
+
 // One registered collider. Kept after the collider leaves until no pair refers to it, so
 // the exit reports can still name both sides.
 struct Proxy {
@@ -107,7 +129,7 @@ struct Proxy {
     Handle<SceneObject> object;
     Handle<Rigidbody> body;
     Handle<SceneObject> bodyObject;
-    std::unique_ptr<btCollisionShape> shape;
+    btCollisionShape* shape = nullptr;  // shared, owned by the world's shape cache
     std::unique_ptr<btCollisionObject> bt;
 };
 
@@ -137,6 +159,8 @@ struct BroadphaseRecord {
     std::uint64_t key = 0;
     const btCollisionObject* a = nullptr;
     const btCollisionObject* b = nullptr;
+    int ia = -1;  // Bullet user indices of a and b, fixed while the pair lasts
+    int ib = -1;
     bool trigger = false;          // tested by our own overlap test, not by Bullet's narrowphase
     bool fresh = true;             // not tested since it appeared
     int livePos = -1;              // index in the list of trigger records
@@ -192,6 +216,9 @@ struct PhysicsWorld::Impl {
     PairFilter filter;
     PairTracker tracker;
 
+    // Shapes shared by colliders of one kind and size; they outlive every object using them.
+    std::vector<std::unique_ptr<btCollisionShape>> shapeCache;
+    btHashMap<ShapeKey, int> shapeIndex;
     std::vector<Proxy> proxies;
     std::vector<int> freeProxies;
     std::vector<int> released;  // left the world, waiting for their pairs to end
@@ -242,6 +269,7 @@ struct PhysicsWorld::Impl {
     void Detach(int slot);
     void Attach(int slot, int bodySlot);
     void BuildShape(Proxy& p);
+    btCollisionShape* SharedShape(ColliderShape kind, const glm::vec3& halfExtents, int axis);
     void Park(Proxy& p, int slot);
     void RebuildBody(int bodySlot);
     void ApplyBodyProps(BodySlot& b);
@@ -261,7 +289,7 @@ struct PhysicsWorld::Impl {
     void SettleBodyPairs();
     static void KeepAwakeByKinematic(const btCollisionObject& kinematic, btCollisionObject& other);
     void Settle(BroadphaseRecord& r);
-    bool Moved(const btCollisionObject* o) const;
+    bool Moved(int userIndex) const;
     void PartsOf(const btCollisionObject* o, std::vector<Part>& out) const;
     PlacedShape ShapeOf(const Proxy& p, const glm::vec3& pos, const glm::quat& rot) const;
     void TestTrigger(BroadphaseRecord& r);
@@ -306,10 +334,20 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : world(owner) {
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&tracker);
     bt.setForceUpdateAllAabbs(false);
     bt.setGravity(btVector3(0, 0, 0));  // each body gets its own gravity
+    // Room for a level's worth of colliders, bodies and pairs, so steady steps never allocate.
     proxies.reserve(256);
     bodies.reserve(64);
     records.reserve(1024);
     events.reserve(1024);
+    for (auto* list : {&freeProxies, &released, &dirtyList, &awakeList, &sweepList, &pushList,
+                       &freeBodies, &bodyTested}) {
+        list->reserve(256);
+    }
+    freeRecords.reserve(1024);
+    liveRecords.reserve(1024);
+    found.reserve(16);
+    partsA.reserve(16);
+    partsB.reserve(16);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -457,7 +495,6 @@ void PhysicsWorld::Impl::RemoveBodySlot(int slot) {
     b.inUse = false;
     b.raw = nullptr;
     b.bt.reset();  // a body registered later in this slot starts from rest
-    b.compound.reset();
     b.rb.Reset();
     b.children.clear();
     // Its colliders become plain ones (or join a body further up) at the next step.
@@ -602,33 +639,49 @@ void PhysicsWorld::Impl::Detach(int slot) {
 void PhysicsWorld::Impl::BuildShape(Proxy& p) {
     const Collider& c = *p.raw;
     const glm::vec3 dims = c.LocalHalfExtents(c.transform().lossyScale());
-    if (p.shape && p.shapeKind == c.shape() && dims == p.dims) return;
+    const int axis = c.shape() == ColliderShape::Capsule
+                         ? static_cast<const CapsuleCollider&>(c).direction()
+                         : 1;
+    if (p.shape && p.shapeKind == c.shape() && dims == p.dims && axis == p.axis) return;
     p.dims = dims;
     p.shapeKind = c.shape();
-    const glm::vec3 d = glm::max(dims, glm::vec3(1e-4f));
-    switch (p.shapeKind) {
+    p.axis = axis;
+    p.shape = SharedShape(p.shapeKind, glm::max(dims, glm::vec3(1e-4f)), axis);
+}
+
+// Colliders of one kind and size share one Bullet shape, made the first time it is needed:
+// the pool switches colliders on and off all the time, and a slot often passes to a collider
+// of another size.
+btCollisionShape* PhysicsWorld::Impl::SharedShape(ColliderShape kind, const glm::vec3& d,
+                                                  int axis) {
+    const ShapeKey key = ShapeKey::Of(kind, d, axis);
+    if (const int* found = shapeIndex.find(key)) {
+        return shapeCache[static_cast<std::size_t>(*found)].get();
+    }
+    std::unique_ptr<btCollisionShape> shape;
+    switch (kind) {
         case ColliderShape::Box: {
             auto box = std::make_unique<btBoxShape>(ToBt(d));
             const float smallest = std::min({d.x, d.y, d.z});
             box->setMargin(std::min(kMaxMargin, btScalar(smallest * 0.2f)));
-            p.shape = std::move(box);
+            shape = std::move(box);
             break;
         }
         case ColliderShape::Sphere:
-            p.shape = std::make_unique<btSphereShape>(d.x);
+            shape = std::make_unique<btSphereShape>(d.x);
             break;
         case ColliderShape::Capsule: {
-            const auto& cap = static_cast<const CapsuleCollider&>(c);
-            const int axis = cap.direction();
-            p.axis = axis;
             const float r = d[(axis + 1) % 3];
             const float cyl = std::max(0.0f, 2.0f * (d[axis] - r));
-            if (axis == 0) p.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
-            if (axis == 1) p.shape = std::make_unique<btCapsuleShape>(r, cyl);
-            if (axis == 2) p.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+            if (axis == 0) shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+            if (axis == 1) shape = std::make_unique<btCapsuleShape>(r, cyl);
+            if (axis == 2) shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
             break;
         }
     }
+    shapeIndex.insert(key, static_cast<int>(shapeCache.size()));
+    shapeCache.push_back(std::move(shape));
+    return shapeCache.back().get();
 }
 
 void PhysicsWorld::Impl::Attach(int slot, int bodySlot) {
@@ -653,7 +706,7 @@ void PhysicsWorld::Impl::Attach(int slot, int bodySlot) {
     }
     p.kind = ProxyKind::Own;
     if (!p.bt) p.bt = std::make_unique<btCollisionObject>();
-    p.bt->setCollisionShape(p.shape.get());
+    p.bt->setCollisionShape(p.shape);
     p.bt->setUserIndex(slot);
     int flags = b ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -707,10 +760,17 @@ void PhysicsWorld::Impl::RebuildBody(int bodySlot) {
     const glm::vec3 bodyPos = t.position();
     const glm::quat bodyRot = t.rotation();
     const glm::quat inv = glm::inverse(bodyRot);
-    b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children.size()));
+    // The compound is kept from build to build (and from body to body in the slot).
+    if (!b.compound) {
+        b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children.size()));
+    }
+    while (b.compound->getNumChildShapes() > 0) {
+        b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+    }
+    b.compound->recalculateLocalAabb();  // removing children leaves the old bounds
     for (int child : b.children) {
         const Proxy& p = proxies[static_cast<std::size_t>(child)];
-        b.compound->addChildShape(ToBt(inv * (p.pos - bodyPos), inv * p.rot), p.shape.get());
+        b.compound->addChildShape(ToBt(inv * (p.pos - bodyPos), inv * p.rot), p.shape);
     }
     btCollisionShape* shape =
         b.children.empty() ? static_cast<btCollisionShape*>(b.empty.get()) : b.compound.get();
@@ -744,11 +804,14 @@ void PhysicsWorld::Impl::PairAdded(const btBroadphaseProxy* a, const btBroadphas
     } else {
         idx = static_cast<int>(records.size());
         records.emplace_back();
+        records.back().pending.reserve(4);
     }
     BroadphaseRecord& r = records[static_cast<std::size_t>(idx)];
     r.key = BroadphaseKey(a, b);
     r.a = static_cast<const btCollisionObject*>(a->m_clientObject);
     r.b = static_cast<const btCollisionObject*>(b->m_clientObject);
+    r.ia = r.a->getUserIndex();
+    r.ib = r.b->getUserIndex();
     r.trigger = r.a->getUserIndex2() == kTriggerMark || r.b->getUserIndex2() == kTriggerMark;
     r.fresh = true;
     r.touching.Clear();
@@ -878,8 +941,7 @@ void PhysicsWorld::Impl::Settle(BroadphaseRecord& r) {
     r.touching.Assign(found);
 }
 
-bool PhysicsWorld::Impl::Moved(const btCollisionObject* o) const {
-    const int idx = o->getUserIndex();
+bool PhysicsWorld::Impl::Moved(int idx) const {
     if (idx >= 0) return proxies[static_cast<std::size_t>(idx)].movedStep == step;
     const int bodySlot = -idx - 2;
     if (bodySlot < 0 || bodySlot >= static_cast<int>(bodies.size())) return false;
@@ -921,20 +983,20 @@ void PhysicsWorld::Impl::PartsOf(const btCollisionObject* o, std::vector<Part>& 
 // True when the two colliders' own bounds meet: a trigger's tight bounds of its last fit, a
 // solid collider's bounds in the broadphase (both with room beyond the touching distance).
 bool PhysicsWorld::Impl::BoundsMeet(const Proxy& a, const Proxy& b) const {
-    const btBroadphaseProxy* ha = a.bt->getBroadphaseHandle();
-    const btBroadphaseProxy* hb = b.bt->getBroadphaseHandle();
-    const btVector3& minA = a.trigger ? a.lastMin : ha->m_aabbMin;
-    const btVector3& maxA = a.trigger ? a.lastMax : ha->m_aabbMax;
-    const btVector3& minB = b.trigger ? b.lastMin : hb->m_aabbMin;
-    const btVector3& maxB = b.trigger ? b.lastMax : hb->m_aabbMax;
+    const btBroadphaseProxy* ha = a.trigger ? nullptr : a.bt->getBroadphaseHandle();
+    const btBroadphaseProxy* hb = b.trigger ? nullptr : b.bt->getBroadphaseHandle();
+    const btVector3& minA = ha ? ha->m_aabbMin : a.lastMin;
+    const btVector3& maxA = ha ? ha->m_aabbMax : a.lastMax;
+    const btVector3& minB = hb ? hb->m_aabbMin : b.lastMin;
+    const btVector3& maxB = hb ? hb->m_aabbMax : b.lastMax;
     return minA.x() <= maxB.x() && minB.x() <= maxA.x() && minA.y() <= maxB.y() &&
            minB.y() <= maxA.y() && minA.z() <= maxB.z() && minB.z() <= maxA.z();
 }
 
 void PhysicsWorld::Impl::TestTrigger(BroadphaseRecord& r) {
     ++stats.overlapTests;
-    const int ia = r.a->getUserIndex();
-    const int ib = r.b->getUserIndex();
+    const int ia = r.ia;
+    const int ib = r.ib;
     if (ia >= 0 && ib >= 0) {  // two colliders of their own: the common case, no part lists
         found.clear();
         const Proxy& pa = proxies[static_cast<std::size_t>(ia)];
@@ -1152,7 +1214,7 @@ void PhysicsWorld::Impl::Sweep(int slot) {
     cb.selfSlot = slot;
     const btTransform from = ToBt(p.pushedPos, p.pushedRot);
     const btTransform to = ToBt(p.pos, p.rot);
-    bt.convexSweepTest(static_cast<const btConvexShape*>(p.shape.get()), from, to, cb);
+    bt.convexSweepTest(static_cast<const btConvexShape*>(p.shape), from, to, cb);
     p.pushedPos = p.pos;
     p.pushedRot = p.rot;
 }
@@ -1163,7 +1225,7 @@ void PhysicsWorld::Impl::Collect() {
     SettleBodyPairs();
     for (std::size_t i = 0; i < liveRecords.size(); ++i) {
         BroadphaseRecord& r = records[static_cast<std::size_t>(liveRecords[i])];
-        if (r.fresh || Moved(r.a) || Moved(r.b)) TestTrigger(r);
+        if (r.fresh || Moved(r.ia) || Moved(r.ib)) TestTrigger(r);
     }
     table.ExpireSwept();
     for (std::size_t i = 0; i < sweepList.size(); ++i) {
