@@ -41,6 +41,8 @@ constexpr btScalar kTouchSlop = btScalar(1e-3);
 constexpr btScalar kMaxMargin = btScalar(0.04);
 // Room around a trigger's broadphase bounds, as Bullet gives every object.
 constexpr btScalar kBoundsSlack = btScalar(0.02);
+// Shapes the world keeps at most before it drops those no collider holds.
+constexpr std::size_t kShapeCacheLimit = 512;
 // Steps of its last motion a moving trigger's broadphase bounds reach ahead.
 constexpr float kBoundsLookAhead = 4.0f;
 // Bullet user index 2 of a trigger's own collision object: its pairs skip Bullet's narrowphase.
@@ -130,6 +132,7 @@ struct Proxy {
     Handle<Rigidbody> body;
     Handle<SceneObject> bodyObject;
     btCollisionShape* shape = nullptr;  // shared, owned by the world's shape cache
+    int shapeEntry = -1;                // the shape's entry in that cache
     std::unique_ptr<btCollisionObject> bt;
 };
 
@@ -217,7 +220,13 @@ struct PhysicsWorld::Impl {
     PairTracker tracker;
 
     // Shapes shared by colliders of one kind and size; they outlive every object using them.
-    std::vector<std::unique_ptr<btCollisionShape>> shapeCache;
+    struct SharedShapeEntry {
+        ShapeKey key;
+        std::unique_ptr<btCollisionShape> shape;  // nullptr while the entry is free
+        int users = 0;                            // collider entries holding the shape
+    };
+    std::vector<SharedShapeEntry> shapeCache;
+    std::vector<int> freeShapeEntries;
     btHashMap<ShapeKey, int> shapeIndex;
     std::vector<Proxy> proxies;
     std::vector<int> freeProxies;
@@ -269,7 +278,8 @@ struct PhysicsWorld::Impl {
     void Detach(int slot);
     void Attach(int slot, int bodySlot);
     void BuildShape(Proxy& p);
-    btCollisionShape* SharedShape(ColliderShape kind, const glm::vec3& halfExtents, int axis);
+    int SharedShape(ColliderShape kind, const glm::vec3& halfExtents, int axis);
+    void DropUnusedShapes();
     void Park(Proxy& p, int slot);
     void RebuildBody(int bodySlot);
     void ApplyBodyProps(BodySlot& b);
@@ -621,6 +631,7 @@ void PhysicsWorld::Impl::Sync() {
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         if (bodies[i].inUse && bodies[i].rebuild) RebuildBody(static_cast<int>(i));
     }
+    DropUnusedShapes();
 }
 
 void PhysicsWorld::Impl::Detach(int slot) {
@@ -646,17 +657,20 @@ void PhysicsWorld::Impl::BuildShape(Proxy& p) {
     p.dims = dims;
     p.shapeKind = c.shape();
     p.axis = axis;
-    p.shape = SharedShape(p.shapeKind, glm::max(dims, glm::vec3(1e-4f)), axis);
+    const int entry = SharedShape(p.shapeKind, glm::max(dims, glm::vec3(1e-4f)), axis);
+    if (p.shapeEntry >= 0) --shapeCache[static_cast<std::size_t>(p.shapeEntry)].users;
+    p.shapeEntry = entry;
+    p.shape = shapeCache[static_cast<std::size_t>(entry)].shape.get();
 }
 
 // Colliders of one kind and size share one Bullet shape, made the first time it is needed:
 // the pool switches colliders on and off all the time, and a slot often passes to a collider
 // of another size.
-btCollisionShape* PhysicsWorld::Impl::SharedShape(ColliderShape kind, const glm::vec3& d,
-                                                  int axis) {
+int PhysicsWorld::Impl::SharedShape(ColliderShape kind, const glm::vec3& d, int axis) {
     const ShapeKey key = ShapeKey::Of(kind, d, axis);
     if (const int* found = shapeIndex.find(key)) {
-        return shapeCache[static_cast<std::size_t>(*found)].get();
+        ++shapeCache[static_cast<std::size_t>(*found)].users;
+        return *found;
     }
     std::unique_ptr<btCollisionShape> shape;
     switch (kind) {
@@ -679,9 +693,34 @@ btCollisionShape* PhysicsWorld::Impl::SharedShape(ColliderShape kind, const glm:
             break;
         }
     }
-    shapeIndex.insert(key, static_cast<int>(shapeCache.size()));
-    shapeCache.push_back(std::move(shape));
-    return shapeCache.back().get();
+    int entry;
+    if (!freeShapeEntries.empty()) {
+        entry = freeShapeEntries.back();
+        freeShapeEntries.pop_back();
+    } else {
+        entry = static_cast<int>(shapeCache.size());
+        shapeCache.emplace_back();
+    }
+    SharedShapeEntry& e = shapeCache[static_cast<std::size_t>(entry)];
+    e.key = key;
+    e.shape = std::move(shape);
+    e.users = 1;
+    shapeIndex.insert(key, entry);
+    return entry;
+}
+
+// Shapes no collider holds are kept for the next collider of their size, but not without end
+// (a collider whose scale keeps changing would make new sizes every step). Called once the
+// step's rebuilding is done, when no Bullet object in use points at a shape no entry holds.
+void PhysicsWorld::Impl::DropUnusedShapes() {
+    if (shapeCache.size() - freeShapeEntries.size() <= kShapeCacheLimit) return;
+    for (std::size_t i = 0; i < shapeCache.size(); ++i) {
+        SharedShapeEntry& e = shapeCache[i];
+        if (!e.shape || e.users > 0) continue;
+        shapeIndex.remove(e.key);
+        e.shape.reset();
+        freeShapeEntries.push_back(static_cast<int>(i));
+    }
 }
 
 void PhysicsWorld::Impl::Attach(int slot, int bodySlot) {
@@ -1395,6 +1434,10 @@ std::uint32_t PhysicsWorld::LayerMask(int layer) const {
 
 int PhysicsWorld::colliderCount() const {
     return impl_->colliderCount;
+}
+
+int PhysicsWorld::shapeCount() const {
+    return static_cast<int>(impl_->shapeCache.size() - impl_->freeShapeEntries.size());
 }
 
 const PhysicsWorld::StepStats& PhysicsWorld::lastStepStats() const {
