@@ -843,7 +843,6 @@ void PhysicsWorld::Impl::PairAdded(const btBroadphaseProxy* a, const btBroadphas
     } else {
         idx = static_cast<int>(records.size());
         records.emplace_back();
-        records.back().pending.reserve(4);
     }
     BroadphaseRecord& r = records[static_cast<std::size_t>(idx)];
     r.key = BroadphaseKey(a, b);
