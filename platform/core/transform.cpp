@@ -63,22 +63,27 @@ void Transform::MarkChanged() {
 
 void Transform::Refresh() const {
     // Same operations, in the same order, as computing each value up the parent chain.
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                            glm::mat4_cast(localRotation_) *
-                            glm::scale(glm::mat4(1.0f), localScale_);
     if (parent_) {
-        const WorldCache& up = parent_->World();
-        world_.matrix = up.matrix * local;
-        world_.position = glm::vec3(up.matrix * glm::vec4(localPosition_, 1.0f));
+        const glm::mat4& upMatrix = parent_->Matrix();
+        const WorldCache& up = parent_->world_;
+        world_.position = glm::vec3(upMatrix * glm::vec4(localPosition_, 1.0f));
         world_.rotation = glm::normalize(up.rotation * localRotation_);
         world_.scale = up.scale * localScale_;
     } else {
-        world_.matrix = local;
         world_.position = localPosition_;
         world_.rotation = localRotation_;
         world_.scale = localScale_;
     }
     stale_ = false;
+    matrixStale_ = true;
+}
+
+void Transform::RefreshMatrix() const {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                            glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.0f), localScale_);
+    world_.matrix = parent_ ? parent_->Matrix() * local : local;
+    matrixStale_ = false;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {

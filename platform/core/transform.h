@@ -96,7 +96,7 @@ public:
     bool IsChildOf(const Transform& other) const;
 
     /// Local-to-world matrix including scale.
-    glm::mat4 localToWorldMatrix() const { return World().matrix; }
+    glm::mat4 localToWorldMatrix() const { return Matrix(); }
     /// World-to-local matrix including scale.
     glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
     /// Converts a local point to world space.
@@ -142,12 +142,20 @@ private:
     // Marks this transform and its subtree stale. A stale transform's subtree is stale already
     // (a fresh child needs a fresh parent), so the walk stops there.
     void MarkChanged();
-    // The cached world placement, recomputed first when stale.
+    // The cached world placement, recomputed first when stale. The matrix is left for
+    // Matrix(): most readers want the position, rotation or scale only.
     const WorldCache& World() const {
         if (stale_) Refresh();
         return world_;
     }
+    // The cached local-to-world matrix, recomputed first when stale.
+    const glm::mat4& Matrix() const {
+        if (stale_) Refresh();
+        if (matrixStale_) RefreshMatrix();
+        return world_.matrix;
+    }
     void Refresh() const;
+    void RefreshMatrix() const;
 
     SceneObject* owner_;
     Transform* parent_ = nullptr;
@@ -156,7 +164,8 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     mutable WorldCache world_;
-    mutable bool stale_ = false;  // a new transform sits at the origin, as the cache says
+    mutable bool stale_ = false;        // a new transform sits at the origin, as the cache says
+    mutable bool matrixStale_ = false;  // world_.matrix lags the fresh position and rotation
     std::uint32_t changeCount_ = 0;
 };
 

@@ -2,6 +2,11 @@
 
 namespace platform::physics_detail {
 
+ContactTable::ContactTable() {
+    for (auto* keys : {&lost_, &swept_, &sweptLast_, &joined_, &left_}) keys->reserve(256);
+    stepEvents_.reserve(256);
+}
+
 void ContactTable::BeginStep() {
     ++step_;
     joined_.clear();

@@ -84,6 +84,8 @@ struct PairEvent {
 /// A pair lost and gained again in one step simply stays.
 class ContactTable {
 public:
+    /// Makes an empty table with room for a level's worth of changes per step.
+    ContactTable();
     /// Starts a step's bookkeeping.
     void BeginStep();
     /// The pair touches now. `trigger` is kept for a pair that is new.

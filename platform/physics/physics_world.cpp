@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/core/contact.h"
@@ -40,6 +41,8 @@ constexpr btScalar kTouchSlop = btScalar(1e-3);
 constexpr btScalar kMaxMargin = btScalar(0.04);
 // Room around a trigger's broadphase bounds, as Bullet gives every object.
 constexpr btScalar kBoundsSlack = btScalar(0.02);
+// Shapes the world keeps at most before it drops those no collider holds.
+constexpr std::size_t kShapeCacheLimit = 512;
 // Steps of its last motion a moving trigger's broadphase bounds reach ahead.
 constexpr float kBoundsLookAhead = 4.0f;
 // Bullet user index 2 of a trigger's own collision object: its pairs skip Bullet's narrowphase.
@@ -59,24 +62,42 @@ std::uint64_t BroadphaseKey(const btBroadphaseProxy* a, const btBroadphaseProxy*
 
 }  // namespace
 
+// Kind, size and axis of a collider's Bullet shape, as a key of the shape cache.
+struct ShapeKey {
+    std::array<std::uint32_t, 4> bits{};
+    static ShapeKey Of(ColliderShape kind, const glm::vec3& halfExtents, int axis) {
+        ShapeKey k;
+        std::memcpy(k.bits.data(), &halfExtents.x, sizeof(float));
+        std::memcpy(k.bits.data() + 1, &halfExtents.y, sizeof(float));
+        std::memcpy(k.bits.data() + 2, &halfExtents.z, sizeof(float));
+        k.bits[3] = static_cast<std::uint32_t>(kind) | (static_cast<std::uint32_t>(axis) << 8);
+        return k;
+    }
+    /// Hash of the key (for btHashMap).
+    unsigned int getHash() const {
+        std::uint64_t h = 0;
+        for (std::uint32_t b : bits) h = (h ^ b) * 0x9E3779B97F4A7C15ull;
+        return static_cast<unsigned int>(h >> 32);
+    }
+    /// Key equality (for btHashMap).
+    bool equals(const ShapeKey& other) const { return bits == other.bits; }
+};
+
 // One registered collider. Kept after the collider leaves until no pair refers to it, so
 // the exit reports can still name both sides.
 struct Proxy {
-    Handle<Collider> collider;
-    Handle<SceneObject> object;
-    Handle<Rigidbody> body;
-    Handle<SceneObject> bodyObject;
     Collider* raw = nullptr;  // valid while active
     const SceneObject* objectId = nullptr;
     const Transform* transform = nullptr;  // valid while active
-    std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btCollisionObject> bt;
     ColliderShape shapeKind = ColliderShape::Box;
-    glm::vec3 dims{-1.0f};  // world half extents the shape was built for
-    glm::vec3 pos{0.0f};    // world centre of the shape, this step
+    glm::vec3 dims{-1.0f};      // world half extents the shape was built for
+    glm::vec3 readScale{0.0f};  // world scale at the last placement read
+    glm::vec3 pos{0.0f};        // world centre of the shape, this step
     glm::quat rot{1, 0, 0, 0};
     glm::vec3 pushedPos{0.0f};  // placement handed to Bullet at the previous step
     glm::quat pushedRot{1, 0, 0, 0};
+    glm::quat btRot{1, 0, 0, 0};  // rotation the Bullet object's basis was made from
+    bool btRotValid = false;
     std::uint32_t seenChange = 0;  // transform change count when the placement was read
     std::uint32_t movedStep = 0;   // last step the collider moved (or joined)
     std::uint32_t pushStep = 0;    // last step it was queued for handing to Bullet
@@ -103,7 +124,16 @@ struct Proxy {
     btVector3 fatMin{0, 0, 0};
     btVector3 fatMax{0, 0, 0};
     btVector3 lastMin{0, 0, 0};  // smallest corner of its tight bounds at the last fit
+    btVector3 lastMax{0, 0, 0};  // largest corner of its tight bounds at the last fit
     bool fatValid = false;
+    // Read less often than the fields above, which the step reads for every collider.
+    Handle<Collider> collider;
+    Handle<SceneObject> object;
+    Handle<Rigidbody> body;
+    Handle<SceneObject> bodyObject;
+    btCollisionShape* shape = nullptr;  // shared, owned by the world's shape cache
+    int shapeEntry = -1;                // the shape's entry in that cache
+    std::unique_ptr<btCollisionObject> bt;
 };
 
 // One registered rigid body. A dynamic body owns a Bullet body whose compound shape holds the
@@ -132,6 +162,8 @@ struct BroadphaseRecord {
     std::uint64_t key = 0;
     const btCollisionObject* a = nullptr;
     const btCollisionObject* b = nullptr;
+    int ia = -1;  // Bullet user indices of a and b, fixed while the pair lasts
+    int ib = -1;
     bool trigger = false;          // tested by our own overlap test, not by Bullet's narrowphase
     bool fresh = true;             // not tested since it appeared
     int livePos = -1;              // index in the list of trigger records
@@ -187,6 +219,15 @@ struct PhysicsWorld::Impl {
     PairFilter filter;
     PairTracker tracker;
 
+    // Shapes shared by colliders of one kind and size; they outlive every object using them.
+    struct SharedShapeEntry {
+        ShapeKey key;
+        std::unique_ptr<btCollisionShape> shape;  // nullptr while the entry is free
+        int users = 0;                            // collider entries holding the shape
+    };
+    std::vector<SharedShapeEntry> shapeCache;
+    std::vector<int> freeShapeEntries;
+    btHashMap<ShapeKey, int> shapeIndex;
     std::vector<Proxy> proxies;
     std::vector<int> freeProxies;
     std::vector<int> released;  // left the world, waiting for their pairs to end
@@ -237,10 +278,14 @@ struct PhysicsWorld::Impl {
     void Detach(int slot);
     void Attach(int slot, int bodySlot);
     void BuildShape(Proxy& p);
+    int SharedShape(ColliderShape kind, const glm::vec3& halfExtents, int axis);
+    void DropUnusedShapes();
     void Park(Proxy& p, int slot);
     void RebuildBody(int bodySlot);
     void ApplyBodyProps(BodySlot& b);
     void Wake(Proxy& p, int slot);
+    void PlaceBt(Proxy& p);
+    bool BoundsMeet(const Proxy& a, const Proxy& b) const;
     void FitBounds(Proxy& p);
     void SleepStill();
 
@@ -254,7 +299,7 @@ struct PhysicsWorld::Impl {
     void SettleBodyPairs();
     static void KeepAwakeByKinematic(const btCollisionObject& kinematic, btCollisionObject& other);
     void Settle(BroadphaseRecord& r);
-    bool Moved(const btCollisionObject* o) const;
+    bool Moved(int userIndex) const;
     void PartsOf(const btCollisionObject* o, std::vector<Part>& out) const;
     PlacedShape ShapeOf(const Proxy& p, const glm::vec3& pos, const glm::quat& rot) const;
     void TestTrigger(BroadphaseRecord& r);
@@ -299,10 +344,20 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : world(owner) {
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&tracker);
     bt.setForceUpdateAllAabbs(false);
     bt.setGravity(btVector3(0, 0, 0));  // each body gets its own gravity
+    // Room for a level's worth of colliders, bodies and pairs, so steady steps never allocate.
     proxies.reserve(256);
     bodies.reserve(64);
     records.reserve(1024);
     events.reserve(1024);
+    for (auto* list : {&freeProxies, &released, &dirtyList, &awakeList, &sweepList, &pushList,
+                       &freeBodies, &bodyTested}) {
+        list->reserve(256);
+    }
+    freeRecords.reserve(1024);
+    liveRecords.reserve(1024);
+    found.reserve(16);
+    partsA.reserve(16);
+    partsB.reserve(16);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -450,7 +505,6 @@ void PhysicsWorld::Impl::RemoveBodySlot(int slot) {
     b.inUse = false;
     b.raw = nullptr;
     b.bt.reset();  // a body registered later in this slot starts from rest
-    b.compound.reset();
     b.rb.Reset();
     b.children.clear();
     // Its colliders become plain ones (or join a body further up) at the next step.
@@ -502,11 +556,15 @@ void PhysicsWorld::Impl::ReadPlacement(Proxy& p, int slot) {
     const Collider& c = *p.raw;
     const Transform& t = *p.transform;
     const glm::vec3 scale = t.lossyScale();
-    const glm::vec3 dims = c.LocalHalfExtents(scale);
+    // The size follows the scale alone (a new size of the collider re-reads all of it).
+    if (!p.placed || scale != p.readScale) {
+        p.readScale = scale;
+        if (c.LocalHalfExtents(scale) != p.dims) MarkDirty(slot);
+    }
     p.rot = t.rotation();
-    p.pos = t.position() + p.rot * (c.center() * scale);
+    const glm::vec3 center = c.center();
+    p.pos = t.position() + (center == glm::vec3(0.0f) ? center : p.rot * (center * scale));
     p.seenChange = t.changeCount();
-    if (dims != p.dims) MarkDirty(slot);
     p.placed = true;
     QueuePush(p, slot);
 }
@@ -573,6 +631,7 @@ void PhysicsWorld::Impl::Sync() {
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         if (bodies[i].inUse && bodies[i].rebuild) RebuildBody(static_cast<int>(i));
     }
+    DropUnusedShapes();
 }
 
 void PhysicsWorld::Impl::Detach(int slot) {
@@ -591,32 +650,76 @@ void PhysicsWorld::Impl::Detach(int slot) {
 void PhysicsWorld::Impl::BuildShape(Proxy& p) {
     const Collider& c = *p.raw;
     const glm::vec3 dims = c.LocalHalfExtents(c.transform().lossyScale());
-    if (p.shape && p.shapeKind == c.shape() && dims == p.dims) return;
+    const int axis = c.shape() == ColliderShape::Capsule
+                         ? static_cast<const CapsuleCollider&>(c).direction()
+                         : 1;
+    if (p.shape && p.shapeKind == c.shape() && dims == p.dims && axis == p.axis) return;
     p.dims = dims;
     p.shapeKind = c.shape();
-    const glm::vec3 d = glm::max(dims, glm::vec3(1e-4f));
-    switch (p.shapeKind) {
+    p.axis = axis;
+    const int entry = SharedShape(p.shapeKind, glm::max(dims, glm::vec3(1e-4f)), axis);
+    if (p.shapeEntry >= 0) --shapeCache[static_cast<std::size_t>(p.shapeEntry)].users;
+    p.shapeEntry = entry;
+    p.shape = shapeCache[static_cast<std::size_t>(entry)].shape.get();
+}
+
+// Colliders of one kind and size share one Bullet shape, made the first time it is needed:
+// the pool switches colliders on and off all the time, and a slot often passes to a collider
+// of another size.
+int PhysicsWorld::Impl::SharedShape(ColliderShape kind, const glm::vec3& d, int axis) {
+    const ShapeKey key = ShapeKey::Of(kind, d, axis);
+    if (const int* found = shapeIndex.find(key)) {
+        ++shapeCache[static_cast<std::size_t>(*found)].users;
+        return *found;
+    }
+    std::unique_ptr<btCollisionShape> shape;
+    switch (kind) {
         case ColliderShape::Box: {
             auto box = std::make_unique<btBoxShape>(ToBt(d));
             const float smallest = std::min({d.x, d.y, d.z});
             box->setMargin(std::min(kMaxMargin, btScalar(smallest * 0.2f)));
-            p.shape = std::move(box);
+            shape = std::move(box);
             break;
         }
         case ColliderShape::Sphere:
-            p.shape = std::make_unique<btSphereShape>(d.x);
+            shape = std::make_unique<btSphereShape>(d.x);
             break;
         case ColliderShape::Capsule: {
-            const auto& cap = static_cast<const CapsuleCollider&>(c);
-            const int axis = cap.direction();
-            p.axis = axis;
             const float r = d[(axis + 1) % 3];
             const float cyl = std::max(0.0f, 2.0f * (d[axis] - r));
-            if (axis == 0) p.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
-            if (axis == 1) p.shape = std::make_unique<btCapsuleShape>(r, cyl);
-            if (axis == 2) p.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+            if (axis == 0) shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+            if (axis == 1) shape = std::make_unique<btCapsuleShape>(r, cyl);
+            if (axis == 2) shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
             break;
         }
+    }
+    int entry;
+    if (!freeShapeEntries.empty()) {
+        entry = freeShapeEntries.back();
+        freeShapeEntries.pop_back();
+    } else {
+        entry = static_cast<int>(shapeCache.size());
+        shapeCache.emplace_back();
+    }
+    SharedShapeEntry& e = shapeCache[static_cast<std::size_t>(entry)];
+    e.key = key;
+    e.shape = std::move(shape);
+    e.users = 1;
+    shapeIndex.insert(key, entry);
+    return entry;
+}
+
+// Shapes no collider holds are kept for the next collider of their size, but not without end
+// (a collider whose scale keeps changing would make new sizes every step). Called once the
+// step's rebuilding is done, when no Bullet object in use points at a shape no entry holds.
+void PhysicsWorld::Impl::DropUnusedShapes() {
+    if (shapeCache.size() - freeShapeEntries.size() <= kShapeCacheLimit) return;
+    for (std::size_t i = 0; i < shapeCache.size(); ++i) {
+        SharedShapeEntry& e = shapeCache[i];
+        if (!e.shape || e.users > 0) continue;
+        shapeIndex.remove(e.key);
+        e.shape.reset();
+        freeShapeEntries.push_back(static_cast<int>(i));
     }
 }
 
@@ -642,7 +745,7 @@ void PhysicsWorld::Impl::Attach(int slot, int bodySlot) {
     }
     p.kind = ProxyKind::Own;
     if (!p.bt) p.bt = std::make_unique<btCollisionObject>();
-    p.bt->setCollisionShape(p.shape.get());
+    p.bt->setCollisionShape(p.shape);
     p.bt->setUserIndex(slot);
     int flags = b ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -652,6 +755,8 @@ void PhysicsWorld::Impl::Attach(int slot, int bodySlot) {
     p.bt->forceActivationState(p.trigger ? ISLAND_SLEEPING : ACTIVE_TAG);
     p.bt->setWorldTransform(ToBt(p.pos, p.rot));
     p.bt->setInterpolationWorldTransform(p.bt->getWorldTransform());
+    p.btRot = p.rot;
+    p.btRotValid = true;
     p.fatValid = false;
     QueuePush(p, slot);
     if (p.btInWorld) {
@@ -675,6 +780,7 @@ void PhysicsWorld::Impl::Park(Proxy& p, int slot) {
     far.setIdentity();
     far.setOrigin(btVector3(btScalar(1e5) + btScalar(10 * slot), btScalar(-1e5), 0));
     p.bt->setWorldTransform(far);
+    p.btRotValid = false;
     // It stays active on purpose: Bullet's broadphase moves objects whose bounds stop being
     // updated into a second tree, and each move there and back costs an allocation.
     p.bt->forceActivationState(ACTIVE_TAG);
@@ -693,10 +799,17 @@ void PhysicsWorld::Impl::RebuildBody(int bodySlot) {
     const glm::vec3 bodyPos = t.position();
     const glm::quat bodyRot = t.rotation();
     const glm::quat inv = glm::inverse(bodyRot);
-    b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children.size()));
+    // The compound is kept from build to build (and from body to body in the slot).
+    if (!b.compound) {
+        b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children.size()));
+    }
+    while (b.compound->getNumChildShapes() > 0) {
+        b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+    }
+    b.compound->recalculateLocalAabb();  // removing children leaves the old bounds
     for (int child : b.children) {
         const Proxy& p = proxies[static_cast<std::size_t>(child)];
-        b.compound->addChildShape(ToBt(inv * (p.pos - bodyPos), inv * p.rot), p.shape.get());
+        b.compound->addChildShape(ToBt(inv * (p.pos - bodyPos), inv * p.rot), p.shape);
     }
     btCollisionShape* shape =
         b.children.empty() ? static_cast<btCollisionShape*>(b.empty.get()) : b.compound.get();
@@ -735,6 +848,8 @@ void PhysicsWorld::Impl::PairAdded(const btBroadphaseProxy* a, const btBroadphas
     r.key = BroadphaseKey(a, b);
     r.a = static_cast<const btCollisionObject*>(a->m_clientObject);
     r.b = static_cast<const btCollisionObject*>(b->m_clientObject);
+    r.ia = r.a->getUserIndex();
+    r.ib = r.b->getUserIndex();
     r.trigger = r.a->getUserIndex2() == kTriggerMark || r.b->getUserIndex2() == kTriggerMark;
     r.fresh = true;
     r.touching.Clear();
@@ -864,8 +979,7 @@ void PhysicsWorld::Impl::Settle(BroadphaseRecord& r) {
     r.touching.Assign(found);
 }
 
-bool PhysicsWorld::Impl::Moved(const btCollisionObject* o) const {
-    const int idx = o->getUserIndex();
+bool PhysicsWorld::Impl::Moved(int idx) const {
     if (idx >= 0) return proxies[static_cast<std::size_t>(idx)].movedStep == step;
     const int bodySlot = -idx - 2;
     if (bodySlot < 0 || bodySlot >= static_cast<int>(bodies.size())) return false;
@@ -904,15 +1018,28 @@ void PhysicsWorld::Impl::PartsOf(const btCollisionObject* o, std::vector<Part>& 
     }
 }
 
+// True when the two colliders' own bounds meet: a trigger's tight bounds of its last fit, a
+// solid collider's bounds in the broadphase (both with room beyond the touching distance).
+bool PhysicsWorld::Impl::BoundsMeet(const Proxy& a, const Proxy& b) const {
+    const btBroadphaseProxy* ha = a.trigger ? nullptr : a.bt->getBroadphaseHandle();
+    const btBroadphaseProxy* hb = b.trigger ? nullptr : b.bt->getBroadphaseHandle();
+    const btVector3& minA = ha ? ha->m_aabbMin : a.lastMin;
+    const btVector3& maxA = ha ? ha->m_aabbMax : a.lastMax;
+    const btVector3& minB = hb ? hb->m_aabbMin : b.lastMin;
+    const btVector3& maxB = hb ? hb->m_aabbMax : b.lastMax;
+    return minA.x() <= maxB.x() && minB.x() <= maxA.x() && minA.y() <= maxB.y() &&
+           minB.y() <= maxA.y() && minA.z() <= maxB.z() && minB.z() <= maxA.z();
+}
+
 void PhysicsWorld::Impl::TestTrigger(BroadphaseRecord& r) {
     ++stats.overlapTests;
-    const int ia = r.a->getUserIndex();
-    const int ib = r.b->getUserIndex();
+    const int ia = r.ia;
+    const int ib = r.ib;
     if (ia >= 0 && ib >= 0) {  // two colliders of their own: the common case, no part lists
         found.clear();
-        if (Reportable(ia, ib)) {
-            const Proxy& pa = proxies[static_cast<std::size_t>(ia)];
-            const Proxy& pb = proxies[static_cast<std::size_t>(ib)];
+        const Proxy& pa = proxies[static_cast<std::size_t>(ia)];
+        const Proxy& pb = proxies[static_cast<std::size_t>(ib)];
+        if (Reportable(ia, ib) && BoundsMeet(pa, pb)) {
             const std::uint64_t key = PairKey(ia, ib);
             if (physics_detail::ShapesOverlap(ShapeOf(pa, pa.pos, pa.rot),
                                               ShapeOf(pb, pb.pos, pb.rot), kTouchSlop,
@@ -948,6 +1075,19 @@ void PhysicsWorld::Impl::Wake(Proxy& p, int slot) {
     awakeList.push_back(slot);
 }
 
+// Hands the placement to the Bullet object; a collider that only moved keeps its basis.
+void PhysicsWorld::Impl::PlaceBt(Proxy& p) {
+    if (p.btRotValid && p.rot == p.btRot) {
+        btTransform wt = p.bt->getWorldTransform();
+        wt.setOrigin(ToBt(p.pos));
+        p.bt->setWorldTransform(wt);
+        return;
+    }
+    p.bt->setWorldTransform(ToBt(p.pos, p.rot));
+    p.btRot = p.rot;
+    p.btRotValid = true;
+}
+
 // A moving trigger's broadphase bounds reach ahead along its motion, so the broadphase need
 // not look for new pairs every step: only when the shape leaves them are they fitted again.
 // They are handed over every step all the same (cheap while unchanged): bounds not handed
@@ -973,6 +1113,7 @@ void PhysicsWorld::Impl::FitBounds(Proxy& p) {
         p.fatValid = true;
     }
     p.lastMin = lo;
+    p.lastMax = hi;
     broadphase.setAabb(p.bt->getBroadphaseHandle(), p.fatMin, p.fatMax, &dispatcher);
 }
 
@@ -1002,7 +1143,7 @@ void PhysicsWorld::Impl::Push() {
         // A collider placed anywhere by game code is swept along the straight line from its
         // last place; to move one without touching what lies between, switch it off meanwhile.
         if (p.hasPushed && p.pos == p.pushedPos && p.rot == p.pushedRot) continue;
-        p.bt->setWorldTransform(ToBt(p.pos, p.rot));
+        PlaceBt(p);
         p.sweep = false;
         if (p.hasPushed) {
             // Small, fast colliders are swept from where they were, so they cannot skip a
@@ -1111,7 +1252,7 @@ void PhysicsWorld::Impl::Sweep(int slot) {
     cb.selfSlot = slot;
     const btTransform from = ToBt(p.pushedPos, p.pushedRot);
     const btTransform to = ToBt(p.pos, p.rot);
-    bt.convexSweepTest(static_cast<const btConvexShape*>(p.shape.get()), from, to, cb);
+    bt.convexSweepTest(static_cast<const btConvexShape*>(p.shape), from, to, cb);
     p.pushedPos = p.pos;
     p.pushedRot = p.rot;
 }
@@ -1122,7 +1263,7 @@ void PhysicsWorld::Impl::Collect() {
     SettleBodyPairs();
     for (std::size_t i = 0; i < liveRecords.size(); ++i) {
         BroadphaseRecord& r = records[static_cast<std::size_t>(liveRecords[i])];
-        if (r.fresh || Moved(r.a) || Moved(r.b)) TestTrigger(r);
+        if (r.fresh || Moved(r.ia) || Moved(r.ib)) TestTrigger(r);
     }
     table.ExpireSwept();
     for (std::size_t i = 0; i < sweepList.size(); ++i) {
@@ -1292,6 +1433,10 @@ std::uint32_t PhysicsWorld::LayerMask(int layer) const {
 
 int PhysicsWorld::colliderCount() const {
     return impl_->colliderCount;
+}
+
+int PhysicsWorld::shapeCount() const {
+    return static_cast<int>(impl_->shapeCache.size() - impl_->freeShapeEntries.size());
 }
 
 const PhysicsWorld::StepStats& PhysicsWorld::lastStepStats() const {

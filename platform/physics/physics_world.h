@@ -81,6 +81,9 @@ public:
 
     /// Number of colliders in the world (diagnostics and tests).
     int colliderCount() const;
+    /// Number of collision shapes the world holds, shared by colliders of one kind and size
+    /// (diagnostics and tests).
+    int shapeCount() const;
     /// Number of touching pairs after the last step (diagnostics and tests).
     int pairCount() const;
 

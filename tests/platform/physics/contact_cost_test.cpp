@@ -162,5 +162,29 @@ TEST_F(ContactCostTest, FastTriggerSphereCannotSkipAThinDoor) {
     }
 }
 
+// Colliders of one kind and size share a shape; a collider whose scale changes every step
+// makes a new size every step, and the shapes no collider holds any more are let go of.
+TEST_F(ContactCostTest, ShapesAreSharedBySizeAndUnusedOnesDoNotPileUp) {
+    for (int i = 0; i < 10; ++i) Box("Crate" + std::to_string(i), {0, 0, 3.0f + i}, {1, 1, 0.5f});
+    Step();
+    EXPECT_EQ(world.shapeCount(), 1) << "ten crates of one size";
+    SceneObject& door = Box("Door", {0, 0, 0}, glm::vec3(1), true);
+    Recorder& rec = Rec(door);
+    SceneObject& blob = scene.CreateObject("Blob");
+    blob.transform().SetPosition({1.2f, 0, 0});
+    blob.AddComponent<SphereCollider>().SetRadius(0.5f);
+    for (int i = 0; i < 1500; ++i) {
+        // Swells from radius 0.5 to 0.8: reaches the door (x = 0.5) past radius 0.7.
+        blob.transform().SetLocalScale(glm::vec3(1.0f + 0.6f * static_cast<float>(i) / 1500));
+        Step();
+    }
+    EXPECT_LE(world.shapeCount(), 600);
+    EXPECT_EQ(rec.log.front(), "enter:Blob");
+    EXPECT_EQ(rec.log.back(), "stay:Blob");
+    blob.transform().SetLocalScale(glm::vec3(1.0f));
+    Step();
+    EXPECT_EQ(rec.log.back(), "exit:Blob");
+}
+
 }  // namespace
 }  // namespace physics_test

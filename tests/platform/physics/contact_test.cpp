@@ -282,4 +282,35 @@ TEST_F(PhysicsTest, RotatedBoxBoundsEncloseTheTurnedShape) {
 }
 
 }  // namespace
+// Colliders of one size share their shape in the physics world, and pooled colliders take
+// over the entries of others: each must still touch with its own size.
+TEST_F(PhysicsTest, CollidersKeepTheirOwnSizeWhenShapesAndSlotsAreShared) {
+    SceneObject& door = Box("door", {0, 0, 0}, glm::vec3(1), true);
+    Recorder& log = Rec(door);
+    auto sphere = [this](const std::string& name, float x, float radius) -> SphereCollider& {
+        SceneObject& o = scene.CreateObject(name);
+        o.transform().SetPosition({x, 0, 0});
+        auto& s = o.AddComponent<SphereCollider>();
+        s.SetRadius(radius);
+        return s;
+    };
+    // Two of one size; one grows into the door, the other stays out.
+    SphereCollider& grows = sphere("grows", 1.0f, 0.1f);
+    sphere("stays", -1.0f, 0.1f);
+    Step();
+    grows.SetRadius(0.6f);
+    Step();
+    EXPECT_EQ(log.Joined(), "enter:grows");
+    // A small one leaves; a big one takes its place and touches, a small one after it not.
+    log.log.clear();
+    grows.Object().SetActive(false);
+    Step(2);
+    SphereCollider& big = sphere("big", 1.0f, 0.6f);
+    Step();
+    big.Object().SetActive(false);
+    sphere("small", 1.0f, 0.1f);
+    Step(2);
+    EXPECT_EQ(log.Joined(), "exit:grows enter:big exit:big");
+}
+
 }  // namespace physics_test
