@@ -320,6 +320,9 @@ platform::TemplateRef FluidTemplate(float triggerDistance, float closeDistance) 
                                       solver.SetParticleSize(0.15f);
                                       solver.SetJetHeight(2.4f);
                                       solver.SetSpread(1.2f);
+                                      // Off until the crowd comes near: a fountain far ahead
+                                      // would only flash up behind the start screen.
+                                      solver.SetEnabled(false);
                                       auto& opener = root.AddComponent<FluidOpeningController>();
                                       opener.tiggerDistance = triggerDistance;
                                       opener.closeDistance = closeDistance;

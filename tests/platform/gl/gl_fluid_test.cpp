@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "content/templates/stage_templates.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/gl/gl_render_backend.h"
@@ -190,6 +192,22 @@ TEST_F(GlFluidTest, TheFluidLooksTheSameAtAnyFrameRate) {
     EXPECT_GT(CountAll(fast, IsDrop), 200);
     // Rounding of the time may move a drop's edge by a pixel, no more.
     EXPECT_LT(differing, 40);
+}
+
+TEST_F(GlFluidTest, TheStagesFluidStartsOffAndWellsUpInItsOwnPinkOnceSwitchedOn) {
+    fluid->SetEnabled(false);
+    SceneObject& stage = engine.scene().Instantiate(*content::FluidTemplate(20.0f, 5.0f));
+    stage.transform().SetPosition({0.0f, 0.0f, 0.0f});
+    auto* solver = stage.GetComponent<FluidSolver>();
+    ASSERT_NE(solver, nullptr);
+    // Its opening controller has finished its start (no crowd here, so it switches nothing on).
+    const PixelImage before = RunAndDraw(2.2f, 0.02f, "fluid_stage_off");
+    EXPECT_EQ(CountAll(before, IsPool), 0);
+
+    solver->SetEnabled(true);
+    const PixelImage on = RunAndDraw(3.0f, 0.02f, "fluid_stage_on");
+    EXPECT_GT(CountAround(on, {0.0f, 1.0f, 0.0f}, 8, IsDrop), 40);
+    EXPECT_GT(CountAround(on, {0.0f, 0.05f, -1.1f}, 6, IsPool), 30);
 }
 
 }  // namespace
