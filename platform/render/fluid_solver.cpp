@@ -21,6 +21,8 @@ constexpr float kTwoPi = 6.2831853f;
 constexpr float kPoolSeconds = 0.9f;
 // How far a landed drop runs on outwards, as a share of the spread.
 constexpr float kSlide = 0.35f;
+// The lowest drops rise to this share of the jet's height.
+constexpr float kLowestJet = 0.55f;
 // The pool's see-through shade of the drops' colour.
 constexpr float kPoolShade = 0.8f;
 constexpr float kPoolAlpha = 0.6f;
@@ -55,7 +57,7 @@ struct Launch {
 
 Launch MakeLaunch(std::uint32_t seed, float jetHeight, float spread) {
     const std::uint32_t a = Mix(seed), b = Mix(a), c = Mix(b), d = Mix(c);
-    const float height = jetHeight * (0.55f + 0.45f * Unit(a));
+    const float height = jetHeight * (kLowestJet + (1.0f - kLowestJet) * Unit(a));
     const float angle = kTwoPi * Unit(b);
     Launch l;
     l.direction = glm::vec3(std::cos(angle), 0.0f, std::sin(angle));
@@ -74,6 +76,31 @@ glm::mat4 DropMatrix(const glm::vec3& at, const glm::vec3& along, float size, fl
     const glm::vec3 third = glm::cross(along, side);
     return glm::mat4(glm::vec4(side * size, 0.0f), glm::vec4(along * (size * stretch), 0.0f),
                      glm::vec4(third * size, 0.0f), glm::vec4(at, 1.0f));
+}
+
+// A drop `age` seconds into its flight, its bottom at the path, drawn longer as it speeds.
+glm::mat4 FlyingDrop(const Launch& l, float age, const glm::vec3& origin, float size) {
+    const float run = l.landing - l.source;
+    const float rise = l.speedUp * age - 0.5f * kGravity * age * age;
+    const glm::vec3 at = origin + l.direction * (l.source + run * age / l.flight) +
+                         glm::vec3(0.0f, rise + 0.5f * size, 0.0f);
+    const glm::vec3 velocity =
+        l.direction * (run / l.flight) + glm::vec3(0.0f, l.speedUp - kGravity * age, 0.0f);
+    const float speed = glm::length(velocity);
+    const glm::vec3 along = speed > 1e-4f ? velocity / speed : glm::vec3(0, 1, 0);
+    return DropMatrix(at, along, size, 1.0f + std::min(speed * kStretchPerSpeed, kMaxStretch));
+}
+
+// A landed drop: it runs on outwards, flattens and shrinks away by the cycle's end.
+glm::mat4 PooledDrop(const Launch& l, float age, float cycle, const glm::vec3& origin, float size,
+                     float spread) {
+    const float lying = age - l.flight;
+    const float left = 1.0f - lying / std::max(cycle - l.flight, 1e-3f);
+    const float reach = l.landing + kSlide * spread * (1.0f - std::exp(-3.0f * lying));
+    const float now = size * std::sqrt(std::max(left, 0.0f));
+    const glm::vec3 at = origin + l.direction * reach + glm::vec3(0.0f, 0.2f * now, 0.0f);
+    return glm::scale(glm::translate(glm::mat4(1.0f), at),
+                      glm::vec3(1.4f * now, 0.45f * now, 1.4f * now));
 }
 
 }  // namespace
@@ -106,47 +133,24 @@ void FluidSolver::CollectDrawItems(DrawList& out) const {
     for (int i = 0; i < particleCount_; ++i) {
         // Each drop leaves the source once a cycle, at its own moment in the cycle.
         const auto index = static_cast<std::uint32_t>(i);
-        const float phase = Unit(Mix(index * 2654435761u + 1u));
-        const float launches = t / cycle - phase;
+        const float launches = t / cycle - Unit(Mix(index * 2654435761u + 1u));
         if (launches < 0.0f) continue;
         const float round = std::floor(launches);
         const float age = (launches - round) * cycle;
         const Launch l = MakeLaunch(index * 7919u + static_cast<std::uint32_t>(round) * 104729u,
                                     jetHeight_, spread_);
-        glm::vec4 color = color_;
-        color = glm::vec4(glm::min(glm::vec3(color) * l.shade, glm::vec3(1.0f)), 1.0f);
-        item.color = color;
-        if (age < l.flight) {
-            const float sideways = l.source + (l.landing - l.source) * age / l.flight;
-            const glm::vec3 at =
-                origin + l.direction * sideways +
-                glm::vec3(0.0f, l.speedUp * age - 0.5f * kGravity * age * age, 0.0f);
-            const glm::vec3 velocity = l.direction * ((l.landing - l.source) / l.flight) +
-                                       glm::vec3(0.0f, l.speedUp - kGravity * age, 0.0f);
-            const float speed = glm::length(velocity);
-            const glm::vec3 along = speed > 1e-4f ? velocity / speed : glm::vec3(0, 1, 0);
-            const float stretch = 1.0f + std::min(speed * kStretchPerSpeed, kMaxStretch);
-            item.model = DropMatrix(at + glm::vec3(0.0f, 0.5f * particleSize_, 0.0f), along,
-                                    particleSize_, stretch);
-        } else {
-            // In the pool: it runs on outwards, flattens and shrinks away by the cycle's end.
-            const float lying = age - l.flight;
-            const float left = 1.0f - lying / std::max(cycle - l.flight, 1e-3f);
-            const float reach = l.landing + kSlide * spread_ * (1.0f - std::exp(-3.0f * lying));
-            const float size = particleSize_ * std::sqrt(std::max(left, 0.0f));
-            const glm::vec3 at = origin + l.direction * reach + glm::vec3(0.0f, 0.2f * size, 0.0f);
-            item.model = glm::scale(glm::translate(glm::mat4(1.0f), at),
-                                    glm::vec3(1.4f * size, 0.45f * size, 1.4f * size));
-        }
+        item.color = glm::vec4(glm::min(glm::vec3(color_) * l.shade, glm::vec3(1.0f)), 1.0f);
+        item.model = age < l.flight ? FlyingDrop(l, age, origin, particleSize_)
+                                    : PooledDrop(l, age, cycle, origin, particleSize_, spread_);
         out.items.push_back(item);
     }
-    AddPool(out, transform().localToWorldMatrix(), t);
+    AddPool(out, origin, t);
 }
 
 // The pool spreads from nothing as the first drops land and holds its size while drops keep
 // falling into it.
-void FluidSolver::AddPool(DrawList& out, const glm::mat4& toWorld, float seconds) const {
-    const float firstLanding = 2.0f * std::sqrt(2.0f * 0.55f * jetHeight_ / kGravity);
+void FluidSolver::AddPool(DrawList& out, const glm::vec3& origin, float seconds) const {
+    const float firstLanding = 2.0f * std::sqrt(2.0f * kLowestJet * jetHeight_ / kGravity);
     const float grown = std::clamp((seconds - 0.5f * firstLanding) / CycleSeconds(), 0.0f, 1.0f);
     if (grown <= 0.0f || spread_ <= 0.0f) return;
     const float radius = spread_ * (1.0f + kSlide) * grown;
@@ -154,7 +158,7 @@ void FluidSolver::AddPool(DrawList& out, const glm::mat4& toWorld, float seconds
     pool.mesh = &LiquidVolume::ColumnMesh();
     pool.transparent = true;
     pool.color = glm::vec4(glm::vec3(color_) * kPoolShade, kPoolAlpha);
-    const glm::vec3 origin(toWorld[3]);
+    // Just clear of the ground it lies on, so the two do not fight for depth far away.
     pool.model = glm::scale(glm::translate(glm::mat4(1.0f), origin + glm::vec3(0.0f, 0.03f, 0.0f)),
                             glm::vec3(radius, 0.02f, radius));
     out.items.push_back(pool);

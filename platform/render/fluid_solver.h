@@ -56,7 +56,7 @@ public:
     int registrySlot = -1;
 
 private:
-    void AddPool(DrawList& out, const glm::mat4& toWorld, float seconds) const;
+    void AddPool(DrawList& out, const glm::vec3& origin, float seconds) const;
 
     glm::vec4 color_{0.3f, 0.6f, 1.0f, 1.0f};
     int particleCount_ = 320;
