@@ -313,6 +313,16 @@ platform::TemplateRef FluidTemplate(float triggerDistance, float closeDistance) 
     return platform::MakeTemplate("Fluid",
                                   [triggerDistance, closeDistance](platform::SceneObject& root) {
                                       auto& solver = root.AddComponent<platform::FluidSolver>();
+                                      // The liquid the crowd pours into the tubes, welling up
+                                      // ahead of them as a fountain.
+                                      solver.SetColor(kBlobColor);
+                                      solver.SetParticleCount(360);
+                                      solver.SetParticleSize(0.15f);
+                                      solver.SetJetHeight(2.4f);
+                                      solver.SetSpread(1.2f);
+                                      // Off until the crowd comes near: a fountain far ahead
+                                      // would only flash up behind the start screen.
+                                      solver.SetEnabled(false);
                                       auto& opener = root.AddComponent<FluidOpeningController>();
                                       opener.tiggerDistance = triggerDistance;
                                       opener.closeDistance = closeDistance;

@@ -7,6 +7,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/gl/gl_scene_shaders.h"
 #include "platform/render/camera.h"
+#include "platform/render/fluid_solver.h"
 #include "platform/render/liquid_volume.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -92,6 +93,8 @@ void GatherDrawables(RenderPipeline& pipeline, const Camera& camera, DrawList& l
                  [&](const Renderer& r) { r.CollectDrawItems(list); });
     ForEachDrawn(pipeline.liquidVolumes(), camera,
                  [&](const LiquidVolume& v) { v.CollectDrawItems(list); });
+    ForEachDrawn(pipeline.fluidSolvers(), camera,
+                 [&](const FluidSolver& f) { f.CollectDrawItems(list); });
     ForEachDrawn(pipeline.particleEffects(), camera,
                  [&](const ParticleEffect& e) { e.CollectBillboards(list); });
 }

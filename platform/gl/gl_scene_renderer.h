@@ -21,8 +21,8 @@ class RenderPipeline;
 namespace platform::gl {
 
 /// Fills `list` with what `camera` may draw this frame: the items of every enabled renderer on
-/// an active object of a layer the camera draws, then the particle effects' and liquid
-/// volumes' items and billboards. The list is cleared first and keeps its capacity.
+/// an active object of a layer the camera draws, then the liquid volumes' and particle fluids'
+/// items and the particle effects' billboards. The list is cleared first and keeps its capacity.
 void GatherDrawables(RenderPipeline& pipeline, const Camera& camera, DrawList& list);
 
 /// The camera's view-projection matrix for a target of `viewport` pixels: the camera's own

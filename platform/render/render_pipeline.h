@@ -14,6 +14,7 @@ namespace platform {
 
 class Camera;
 class CameraBrain;
+class FluidSolver;
 class LiquidVolume;
 class ParticleEffect;
 class Renderer;
@@ -78,6 +79,8 @@ public:
     DrawableRegistry<ParticleEffect>& particleEffects() { return particles_; }
     /// Enabled liquid volumes.
     DrawableRegistry<LiquidVolume>& liquidVolumes() { return liquids_; }
+    /// Enabled particle fluids.
+    DrawableRegistry<FluidSolver>& fluidSolvers() { return fluids_; }
 
     /// Engine hook: brains re-apply their pose after every late update, then cameras render.
     void OnEndOfFrame() override;
@@ -97,6 +100,7 @@ private:
     DrawableRegistry<Renderer> renderers_;
     DrawableRegistry<ParticleEffect> particles_;
     DrawableRegistry<LiquidVolume> liquids_;
+    DrawableRegistry<FluidSolver> fluids_;
     unsigned long long rigStamp_ = 0;
     bool renderEveryFrame_ = true;
 };
