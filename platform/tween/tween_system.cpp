@@ -44,9 +44,12 @@ void LegOf(float body, float length, long long legCount, long long& leg, float& 
 }  // namespace
 
 TweenSystem::TweenSystem(Engine& engine) : engine_(&engine) {
-    free_.reserve(64);
-    pendingFree_.reserve(64);
-    freshList_.reserve(64);
+    records_.Reserve(kRecordBlock);
+    free_.reserve(kRecordBlock);
+    pendingFree_.reserve(kRecordBlock);
+    freshList_.reserve(kRecordBlock);
+    spareItems_.reserve(kRecordBlock);
+    spareWaypoints_.reserve(kRecordBlock);
 }
 
 TweenSystem::~TweenSystem() = default;
@@ -63,8 +66,7 @@ Tween TweenSystem::Allocate(Kind kind, SceneObject& target, float duration) {
         index = free_.back();
         free_.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(records_.size());
-        records_.emplace_back();
+        index = NewRecord();
     }
     Record& r = records_[index];
     r.state = State::Active;
@@ -79,6 +81,38 @@ Tween TweenSystem::Allocate(Kind kind, SceneObject& target, float duration) {
         freshList_.push_back(index);
     }
     return Tween(this, index, r.generation);
+}
+
+// A record never used before. A new block of records comes with room in every index list
+// for all of them, so freeing, killing and the fresh list never allocate.
+std::uint32_t TweenSystem::NewRecord() {
+    const auto index = static_cast<std::uint32_t>(records_.size());
+    records_.Extend();
+    const std::size_t room = records_.capacity();
+    free_.reserve(room);
+    pendingFree_.reserve(room);
+    freshList_.reserve(room);
+    spareItems_.reserve(room);
+    spareWaypoints_.reserve(room);
+    return index;
+}
+
+template <class T>
+void TweenSystem::TakeSpare(std::vector<std::vector<T>>& spares, std::vector<T>& buffer,
+                            std::size_t room) {
+    if (buffer.capacity() == 0 && !spares.empty()) {
+        buffer = std::move(spares.back());
+        spares.pop_back();
+    }
+    buffer.reserve(room);
+}
+
+template <class T>
+void TweenSystem::KeepSpare(std::vector<std::vector<T>>& spares, std::vector<T>& buffer) {
+    if (buffer.capacity() == 0) return;
+    buffer.clear();
+    spares.push_back(std::move(buffer));
+    buffer = std::vector<T>();
 }
 
 TweenSystem::Record* TweenSystem::Find(std::uint32_t index, std::uint32_t generation) {
@@ -140,15 +174,11 @@ void TweenSystem::Cleanup() {
     for (std::uint32_t index : pendingFree_) {
         Record& r = records_[index];
         const std::uint32_t generation = r.generation;
-        std::vector<glm::vec3> waypoints = std::move(r.waypoints);
-        std::vector<Item> items = std::move(r.items);
-        waypoints.clear();
-        items.clear();
+        // The buffers go to the next sequence or shake, whichever slot it gets.
+        KeepSpare(spareWaypoints_, r.waypoints);
+        KeepSpare(spareItems_, r.items);
         r = Record{};
         r.generation = generation;
-        // Keep the buffers so the next tween in this slot need not allocate them again.
-        r.waypoints = std::move(waypoints);
-        r.items = std::move(items);
         free_.push_back(index);
     }
     pendingFree_.clear();
@@ -540,7 +570,8 @@ int TweenSystem::Kill(const SceneObject& target, bool complete) {
 }
 
 bool TweenSystem::IsTweening(const SceneObject& target) const {
-    for (const Record& r : records_) {
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        const Record& r = records_[i];
         if (r.state == State::Active && r.target.Get() == &target) return true;
     }
     return false;
@@ -560,9 +591,9 @@ int TweenSystem::SetPaused(const SceneObject& target, bool paused) {
 }
 
 int TweenSystem::ActiveCount() const {
-    return static_cast<int>(std::count_if(records_.begin(), records_.end(), [](const Record& r) {
-        return r.state == State::Active;
-    }));
+    int count = 0;
+    for (std::size_t i = 0; i < records_.size(); ++i) count += records_[i].state == State::Active;
+    return count;
 }
 
 // ---- makers ----------------------------------------------------------------------------------
@@ -613,13 +644,12 @@ Tween TweenSystem::MakeShake(Transform& t, float duration, const glm::vec3& stre
     r.randomness = randomness;
     r.snapping = snapping;
     r.fadeOut = fadeOut;
-    r.waypoints.reserve(static_cast<std::size_t>(std::max(1, vibrato)) + 1);
+    TakeSpare(spareWaypoints_, r.waypoints, static_cast<std::size_t>(std::max(1, vibrato)) + 1);
     return tween;
 }
 
-Tween TweenSystem::MakeValue(SceneObject& target, std::function<glm::vec4()> getter,
-                             std::function<void(const glm::vec4&)> setter, const glm::vec4& from,
-                             const glm::vec4& to, float duration) {
+Tween TweenSystem::MakeValue(SceneObject& target, ValueGetter getter, ValueSetter setter,
+                             const glm::vec4& from, const glm::vec4& to, float duration) {
     Tween tween = Allocate(Kind::Value, target, duration);
     Record& r = records_[tween.index_];
     r.getter = std::move(getter);
@@ -630,7 +660,7 @@ Tween TweenSystem::MakeValue(SceneObject& target, std::function<glm::vec4()> get
 }
 
 Tween TweenSystem::MakeFloat(SceneObject& target, float from, float to, float duration,
-                             std::function<void(float)> setter) {
+                             InlineFunction<void(float)> setter) {
     Tween tween = Allocate(Kind::Value, target, duration);
     Record& r = records_[tween.index_];
     r.floatSetter = std::move(setter);
@@ -641,6 +671,7 @@ Tween TweenSystem::MakeFloat(SceneObject& target, float from, float to, float du
 
 Sequence TweenSystem::MakeSequence(SceneObject& target) {
     Tween tween = Allocate(Kind::Sequence, target, 0.0f);
+    TakeSpare(spareItems_, records_[tween.index_].items, kSequenceSteps);
     return Sequence(this, tween.index_, tween.generation_);
 }
 
