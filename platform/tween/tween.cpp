@@ -149,7 +149,7 @@ Sequence& Sequence::InsertCallback(float time, Callback fn) {
         auto& r = s->records_[index_];
         if (r.started) return *this;
         const float at = std::max(0.0f, time);
-        r.items.push_back(TweenSystem::Item{TweenSystem::kNone, 0, at, std::move(fn)});
+        s->items_.Push(r.items, TweenSystem::Item{TweenSystem::kNone, 0, at, std::move(fn)});
         r.lastItemAt = at;
         r.duration = std::max(r.duration, at);
     }

@@ -44,12 +44,15 @@ void LegOf(float body, float length, long long legCount, long long& leg, float& 
 }  // namespace
 
 TweenSystem::TweenSystem(Engine& engine) : engine_(&engine) {
-    records_.Reserve(kRecordBlock);
-    free_.reserve(kRecordBlock);
-    pendingFree_.reserve(kRecordBlock);
-    freshList_.reserve(kRecordBlock);
-    spareItems_.reserve(kRecordBlock);
-    spareWaypoints_.reserve(kRecordBlock);
+    // The busiest shipped level has about 110 tweens at once (pieces flying to the tubes).
+    records_.Reserve(kInitialRecords);
+    free_.reserve(kInitialRecords);
+    pendingFree_.reserve(kInitialRecords);
+    freshList_.reserve(kInitialRecords);
+    // Room for as many sequences of up to eight steps, and shakes of up to 15 direction
+    // changes, as a busy level has at once.
+    items_.Reserve(32);
+    waypoints_.Reserve(32);
 }
 
 TweenSystem::~TweenSystem() = default;
@@ -92,27 +95,7 @@ std::uint32_t TweenSystem::NewRecord() {
     free_.reserve(room);
     pendingFree_.reserve(room);
     freshList_.reserve(room);
-    spareItems_.reserve(room);
-    spareWaypoints_.reserve(room);
     return index;
-}
-
-template <class T>
-void TweenSystem::TakeSpare(std::vector<std::vector<T>>& spares, std::vector<T>& buffer,
-                            std::size_t room) {
-    if (buffer.capacity() == 0 && !spares.empty()) {
-        buffer = std::move(spares.back());
-        spares.pop_back();
-    }
-    buffer.reserve(room);
-}
-
-template <class T>
-void TweenSystem::KeepSpare(std::vector<std::vector<T>>& spares, std::vector<T>& buffer) {
-    if (buffer.capacity() == 0) return;
-    buffer.clear();
-    spares.push_back(std::move(buffer));
-    buffer = std::vector<T>();
 }
 
 TweenSystem::Record* TweenSystem::Find(std::uint32_t index, std::uint32_t generation) {
@@ -156,7 +139,8 @@ void TweenSystem::Discard(std::uint32_t index) {
     ++r.generation;
     pendingFree_.push_back(index);
     if (r.kind == Kind::Sequence) {
-        for (const Item& item : r.items) {
+        for (std::size_t k = 0; k < r.items.size; ++k) {
+            const Item& item = items_.At(r.items, k);
             if (item.index != kNone && Alive(item.index, item.generation)) Discard(item.index);
         }
     }
@@ -174,9 +158,9 @@ void TweenSystem::Cleanup() {
     for (std::uint32_t index : pendingFree_) {
         Record& r = records_[index];
         const std::uint32_t generation = r.generation;
-        // The buffers go to the next sequence or shake, whichever slot it gets.
-        KeepSpare(spareWaypoints_, r.waypoints);
-        KeepSpare(spareItems_, r.items);
+        // The chunks go to the next sequence or shake, whichever slot it gets.
+        waypoints_.Clear(r.waypoints);
+        items_.Clear(r.items);
         r = Record{};
         r.generation = generation;
         free_.push_back(index);
@@ -391,26 +375,28 @@ void TweenSystem::BuildShake(Record& r) {
     Random& random = engine_->random();
     const int n = std::max(1, r.vibrato);
     const float spread = std::clamp(r.randomness, 0.0f, 180.0f);
-    r.waypoints.clear();
+    waypoints_.Clear(r.waypoints);
     glm::vec3 dir = RandomUnit(random);
     for (int i = 0; i < n; ++i) {
         if (i > 0) dir = Deviate(-dir, spread, random);
         const float fade = r.fadeOut ? static_cast<float>(n - i) / static_cast<float>(n) : 1.0f;
         glm::vec3 offset = dir * r.strength * fade;
         if (r.snapping) offset = glm::round(offset);
-        r.waypoints.push_back(offset);
+        waypoints_.Push(r.waypoints, offset);
     }
     // The last leg always returns to the start, so a shake ends exactly where it began.
-    r.waypoints.push_back(glm::vec3(0.0f));
+    waypoints_.Push(r.waypoints, glm::vec3(0.0f));
 }
 
 glm::vec3 TweenSystem::ShakeOffset(const Record& r, float progress) const {
-    const int n = static_cast<int>(r.waypoints.size());
+    const int n = static_cast<int>(r.waypoints.size);
     if (n == 0) return glm::vec3(0.0f);
     const float s = progress * static_cast<float>(n);
     const int k = std::min(static_cast<int>(s), n - 1);
-    const glm::vec3 prev = k == 0 ? glm::vec3(0.0f) : r.waypoints[static_cast<std::size_t>(k - 1)];
-    return prev + (r.waypoints[static_cast<std::size_t>(k)] - prev) * (s - static_cast<float>(k));
+    const glm::vec3 prev =
+        k == 0 ? glm::vec3(0.0f) : waypoints_.At(r.waypoints, static_cast<std::size_t>(k - 1));
+    const glm::vec3 next = waypoints_.At(r.waypoints, static_cast<std::size_t>(k));
+    return prev + (next - prev) * (s - static_cast<float>(k));
 }
 
 // ---- sequences -------------------------------------------------------------------------------
@@ -453,10 +439,10 @@ void TweenSystem::AdvanceSequence(std::uint32_t index, float fromBody, float toB
 bool TweenSystem::SequenceSpan(std::uint32_t index, float from, float to, bool forward,
                                bool callbacks) {
     const std::uint32_t generation = records_[index].generation;
-    const std::size_t count = records_[index].items.size();
+    const std::size_t count = records_[index].items.size;
     for (std::size_t n = 0; n < count; ++n) {
         const std::size_t k = forward ? n : count - 1 - n;
-        Item& item = records_[index].items[k];
+        Item& item = items_.At(records_[index].items, k);
         if (item.index == kNone) {
             if (!callbacks || !(item.at > from && item.at <= to)) continue;
             if (item.callback) item.callback();
@@ -497,7 +483,7 @@ void TweenSystem::AddItem(std::uint32_t seq, const Tween& tween, float at) {
     }
     c->parent = seq;
     if (c->loops < 0) c->loops = 1;
-    s.items.push_back(Item{tween.index_, tween.generation_, at, {}});
+    items_.Push(s.items, Item{tween.index_, tween.generation_, at, {}});
     s.lastItemAt = at;
     s.duration = std::max(s.duration, at + Span(*c));
 }
@@ -644,7 +630,6 @@ Tween TweenSystem::MakeShake(Transform& t, float duration, const glm::vec3& stre
     r.randomness = randomness;
     r.snapping = snapping;
     r.fadeOut = fadeOut;
-    TakeSpare(spareWaypoints_, r.waypoints, static_cast<std::size_t>(std::max(1, vibrato)) + 1);
     return tween;
 }
 
@@ -671,7 +656,6 @@ Tween TweenSystem::MakeFloat(SceneObject& target, float from, float to, float du
 
 Sequence TweenSystem::MakeSequence(SceneObject& target) {
     Tween tween = Allocate(Kind::Sequence, target, 0.0f);
-    TakeSpare(spareItems_, records_[tween.index_].items, kSequenceSteps);
     return Sequence(this, tween.index_, tween.generation_);
 }
 

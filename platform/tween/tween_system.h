@@ -8,6 +8,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/handle.h"
+#include "platform/pool/chunk_lists.h"
 #include "platform/pool/stable_vector.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/tween.h"
@@ -97,6 +98,10 @@ private:
         float at = 0.0f;
         Callback callback;
     };
+    static constexpr std::size_t kStepsPerChunk = 8;
+    static constexpr std::size_t kWaypointsPerChunk = 16;
+    using ItemList = ChunkLists<Item, kStepsPerChunk>::List;
+    using WaypointList = ChunkLists<glm::vec3, kWaypointsPerChunk>::List;
 
     /// Everything one tween needs; a union of the settings of all kinds, reused from a pool.
     struct Record {
@@ -136,26 +141,20 @@ private:
         float randomness = 90.0f;
         bool snapping = false;
         bool fadeOut = true;
-        std::vector<glm::vec3> waypoints;  // a shake's, taken from spareWaypoints_
+        WaypointList waypoints;  // a shake's, in waypoints_
         ValueGetter getter;
         ValueSetter setter;
         InlineFunction<void(float)> floatSetter;  // a float tween's setter, used instead of setter
         Callback onStart, onUpdate, onComplete, onKill;
-        std::vector<Item> items;  // a sequence's, taken from spareItems_
+        ItemList items;  // a sequence's steps, in items_
         float lastItemAt = 0.0f;
     };
     static constexpr std::uint32_t kNone = 0xffffffffu;
-    // Records made at a time; the first block comes with the system.
+    // Records made at a time, and made with the system.
     static constexpr std::size_t kRecordBlock = 64;
-    // Steps a new sequence has room for before its buffer grows.
-    static constexpr std::size_t kSequenceSteps = 8;
+    static constexpr std::size_t kInitialRecords = 2 * kRecordBlock;
 
     std::uint32_t NewRecord();
-    template <class T>
-    static void TakeSpare(std::vector<std::vector<T>>& spares, std::vector<T>& buffer,
-                          std::size_t room);
-    template <class T>
-    static void KeepSpare(std::vector<std::vector<T>>& spares, std::vector<T>& buffer);
 
     Tween Allocate(Kind kind, SceneObject& target, float duration);
     // A transform tween towards `to` (position, angles or scale, world or local); the maker adds
@@ -196,9 +195,10 @@ private:
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> pendingFree_;
     std::vector<std::uint32_t> freshList_;
-    // Step and waypoint buffers of finished sequences and shakes, kept for the next ones.
-    std::vector<std::vector<Item>> spareItems_;
-    std::vector<std::vector<glm::vec3>> spareWaypoints_;
+    // Steps of every sequence and waypoints of every shake, in chunks that finished ones hand
+    // on to the next ones.
+    ChunkLists<Item, kStepsPerChunk> items_;
+    ChunkLists<glm::vec3, kWaypointsPerChunk> waypoints_;
     int depth_ = 0;
 };
 
