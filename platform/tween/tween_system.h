@@ -19,7 +19,10 @@ namespace platform::tween {
 /// routines and delayed calls (EngineSystem::OnTweens). Reach it with
 /// Engine::Current().GetOrAddSystem<TweenSystem>(); the free functions of tween.h do that.
 ///
-/// Tween records live in a pool that is reused, so stepping running tweens allocates nothing.
+/// Tween records, sequence steps and shake waypoints live in pools that finished tweens hand
+/// on, and callbacks keep small captures in place (see InlineFunction), so neither stepping
+/// nor starting a tween allocates once the pools have grown to the busiest moment so far.
+/// A record never moves, so callbacks may start tweens while one is being stepped.
 /// A tween whose target object is destroyed (or being destroyed) ends silently: no callback
 /// runs and the object is not touched again.
 class TweenSystem : public EngineSystem, public Tracked {
