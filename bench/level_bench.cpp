@@ -2,9 +2,9 @@
 // bot feeds its finger, then the engine runs a frame. Each run reports the scene load (which
 // builds the level, its run-out included), the first frame, the median and worst frame after
 // it and when the worst one came, how much of a frame the bot itself takes, and the heap
-// allocations per frame after the first (of the bot and of the engine's frame separately). The
-// centre bot barely thinks, so its figures are the game's own cost: the reference for the
-// greedy bot's in the same run. BM_FullLevel keeps the whole-level throughput and peak memory.
+// allocations per frame after the first (of the bot and of the engine's frame separately, and
+// the most one frame made). The centre bot barely thinks, so its figures are the game's own
+// cost: the reference for the greedy bot's in the same run. BM_FullLevel keeps the whole-level throughput and peak memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -48,6 +48,7 @@ struct LevelFrames {
     long long botAllocations = 0;
     long long engineAllocations = 0;
     long long framesWithAllocations = 0;
+    long long worstFrameAllocations = 0;  // the most any one frame after the first made
     double load = 0.0;  // seconds to load the level's scene, before its first frame
 };
 
@@ -83,6 +84,7 @@ LevelFrames PlayTimed(int level, app::BotStyle style) {
             out.botAllocations += a1 - a0;
             out.engineAllocations += a2 - a1;
             if (a2 != a0) ++out.framesWithAllocations;
+            out.worstFrameAllocations = std::max(out.worstFrameAllocations, a2 - a0);
         }
         out.frame.push_back(Seconds(t0, t2));
         out.bot.push_back(Seconds(t0, t1));
@@ -129,6 +131,7 @@ void BM_LevelFrames(benchmark::State& state) {
     state.counters["frame_allocs_per_frame"] =
         static_cast<double>(frames.engineAllocations) / count;
     state.counters["frames_with_allocs"] = static_cast<double>(frames.framesWithAllocations);
+    state.counters["worst_frame_allocs"] = static_cast<double>(frames.worstFrameAllocations);
 }
 
 void LevelArgs(benchmark::internal::Benchmark* b) {

@@ -29,6 +29,10 @@ constexpr std::array<DoorType1Controller::DoorType, 3> kBonusKinds{
 // What a fallen stickman's popup says: the crowd is one smaller.
 constexpr const char* kFallText = "-1";
 
+// Crowd members the fall watch has room for from the start, so a growing crowd does not make
+// its copy of the member list grow during the run.
+constexpr std::size_t kWatchedMembers = 64;
+
 }  // namespace
 
 std::string PopUpBindings::BonusText(float change, std::string_view caption) {
@@ -42,6 +46,7 @@ void PopUpBindings::OnStart() {
     crowd_ = PlayerController::Instance();
     game_ = GameManager::Instance();
     bonuses_ = Bonuses();
+    members_.reserve(kWatchedMembers);
     // The level layout is built with the game manager, before the first frame: every door and
     // wall of the level is there by now.
     platform::Scene& scene = Object().scene();

@@ -48,22 +48,22 @@ Tween& Tween::SetRelative(bool relative) {
     return *this;
 }
 
-Tween& Tween::OnStart(std::function<void()> fn) {
+Tween& Tween::OnStart(Callback fn) {
     if (TweenSystem* s = Live()) s->records_[index_].onStart = std::move(fn);
     return *this;
 }
 
-Tween& Tween::OnUpdate(std::function<void()> fn) {
+Tween& Tween::OnUpdate(Callback fn) {
     if (TweenSystem* s = Live()) s->records_[index_].onUpdate = std::move(fn);
     return *this;
 }
 
-Tween& Tween::OnComplete(std::function<void()> fn) {
+Tween& Tween::OnComplete(Callback fn) {
     if (TweenSystem* s = Live()) s->records_[index_].onComplete = std::move(fn);
     return *this;
 }
 
-Tween& Tween::OnKill(std::function<void()> fn) {
+Tween& Tween::OnKill(Callback fn) {
     if (TweenSystem* s = Live()) s->records_[index_].onKill = std::move(fn);
     return *this;
 }
@@ -139,17 +139,17 @@ Sequence& Sequence::AppendInterval(float seconds) {
     return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> fn) {
+Sequence& Sequence::AppendCallback(Callback fn) {
     if (TweenSystem* s = Live()) InsertCallback(s->records_[index_].duration, std::move(fn));
     return *this;
 }
 
-Sequence& Sequence::InsertCallback(float time, std::function<void()> fn) {
+Sequence& Sequence::InsertCallback(float time, Callback fn) {
     if (TweenSystem* s = Live()) {
         auto& r = s->records_[index_];
         if (r.started) return *this;
         const float at = std::max(0.0f, time);
-        r.items.push_back(TweenSystem::Item{TweenSystem::kNone, 0, at, std::move(fn)});
+        s->items_.Push(r.items, TweenSystem::Item{TweenSystem::kNone, 0, at, std::move(fn)});
         r.lastItemAt = at;
         r.duration = std::max(r.duration, at);
     }
@@ -245,7 +245,7 @@ Tween ShakeRotation(Transform& transform, float duration, const glm::vec3& stren
                                         fadeOut, true);
 }
 
-Tween To(SceneObject& target, std::function<float()> getter, std::function<void(float)> setter,
+Tween To(SceneObject& target, InlineFunction<float()> getter, InlineFunction<void(float)> setter,
          float to, float duration) {
     return TweenSystem::Get().MakeValue(
         target, [get = std::move(getter)] { return glm::vec4(get(), 0, 0, 0); },
@@ -253,33 +253,32 @@ Tween To(SceneObject& target, std::function<float()> getter, std::function<void(
         glm::vec4(to, 0, 0, 0), duration);
 }
 
-Tween To(SceneObject& target, std::function<glm::vec2()> getter,
-         std::function<void(glm::vec2)> setter, const glm::vec2& to, float duration) {
+Tween To(SceneObject& target, InlineFunction<glm::vec2()> getter,
+         InlineFunction<void(glm::vec2)> setter, const glm::vec2& to, float duration) {
     return TweenSystem::Get().MakeValue(
         target, [get = std::move(getter)] { return glm::vec4(get(), 0, 0); },
         [set = std::move(setter)](const glm::vec4& v) { set(glm::vec2(v)); }, glm::vec4(0.0f),
         glm::vec4(to, 0, 0), duration);
 }
 
-Tween To(SceneObject& target, std::function<glm::vec3()> getter,
-         std::function<void(glm::vec3)> setter, const glm::vec3& to, float duration) {
+Tween To(SceneObject& target, InlineFunction<glm::vec3()> getter,
+         InlineFunction<void(glm::vec3)> setter, const glm::vec3& to, float duration) {
     return TweenSystem::Get().MakeValue(
         target, [get = std::move(getter)] { return glm::vec4(get(), 0); },
         [set = std::move(setter)](const glm::vec4& v) { set(glm::vec3(v)); }, glm::vec4(0.0f),
         glm::vec4(to, 0), duration);
 }
 
-Tween ColorTo(SceneObject& target, std::function<glm::vec4()> getter,
-              std::function<void(glm::vec4)> setter, const glm::vec4& to, float duration) {
-    return TweenSystem::Get().MakeValue(
-        target, std::move(getter), [set = std::move(setter)](const glm::vec4& v) { set(v); },
-        glm::vec4(0.0f), to, duration);
+Tween ColorTo(SceneObject& target, InlineFunction<glm::vec4()> getter,
+              InlineFunction<void(glm::vec4)> setter, const glm::vec4& to, float duration) {
+    return TweenSystem::Get().MakeValue(target, std::move(getter), std::move(setter),
+                                        glm::vec4(0.0f), to, duration);
 }
 
 Tween FromTo(SceneObject& target, float from, float to, float duration,
-             std::function<void(float)> setter) {
-    // The setter goes in as it is: wrapping it in another function object would cost a heap
-    // allocation on every float tween (the stage's liquid level makes one every physics step).
+             InlineFunction<void(float)> setter) {
+    // The setter goes in as it is, without a wrapper: the stage's liquid level makes a float
+    // tween every physics step while it pours.
     return TweenSystem::Get().MakeFloat(target, from, to, duration, std::move(setter));
 }
 
@@ -299,8 +298,8 @@ Tween AnchorTween(RectTransform& rect, const glm::vec2& to, float duration, int 
         }
         h->SetAnchoredPosition(p);
     };
-    return TweenSystem::Get().MakeValue(rect.Object(), get, set, glm::vec4(0.0f),
-                                        glm::vec4(to, 0, 0), duration);
+    return TweenSystem::Get().MakeValue(rect.Object(), std::move(get), std::move(set),
+                                        glm::vec4(0.0f), glm::vec4(to, 0, 0), duration);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <glm/glm.hpp>
 
 #include "platform/core/handle.h"
 #include "platform/tween/ease.h"
+#include "platform/tween/inline_function.h"
 
 namespace platform {
 class RectTransform;
@@ -17,6 +17,10 @@ namespace platform::tween {
 
 class TweenSystem;
 class Sequence;
+
+/// A tween callback: any callable, kept without a heap allocation when its captures are small
+/// (a Handle and a pointer or two).
+using Callback = InlineFunction<void()>;
 
 /// How a looping tween starts its next cycle.
 enum class LoopType {
@@ -72,14 +76,14 @@ public:
     Tween& SetRelative(bool relative = true);
 
     /// Called once when the tween starts playing, after its delay.
-    Tween& OnStart(std::function<void()> fn);
+    Tween& OnStart(Callback fn);
     /// Called after every frame step in which the tween played (not while waiting or paused).
-    Tween& OnUpdate(std::function<void()> fn);
+    Tween& OnUpdate(Callback fn);
     /// Called once when the tween reaches its end (also through Kill(true)); never for tweens
     /// without end unless they are completed by Kill(true).
-    Tween& OnComplete(std::function<void()> fn);
+    Tween& OnComplete(Callback fn);
     /// Called once when the tween goes away by completing or by Kill; not when its target dies.
-    Tween& OnKill(std::function<void()> fn);
+    Tween& OnKill(Callback fn);
 
     /// Stops the tween where it is; it still counts for IsTweening.
     void Pause();
@@ -133,9 +137,9 @@ public:
     /// Adds a wait of `seconds` after everything added so far.
     Sequence& AppendInterval(float seconds);
     /// Adds a call after everything added so far.
-    Sequence& AppendCallback(std::function<void()> fn);
+    Sequence& AppendCallback(Callback fn);
     /// Adds a call at `time` seconds from the sequence's start.
-    Sequence& InsertCallback(float time, std::function<void()> fn);
+    Sequence& InsertCallback(float time, Callback fn);
 
 private:
     friend class Tween;
@@ -195,20 +199,20 @@ Tween ShakeRotation(Transform& transform, float duration, const glm::vec3& stren
                     int vibrato = 10, float randomness = 90.0f, bool fadeOut = true);
 
 /// A float through a getter/setter: from the getter's value at start to `to`.
-Tween To(SceneObject& target, std::function<float()> getter, std::function<void(float)> setter,
+Tween To(SceneObject& target, InlineFunction<float()> getter, InlineFunction<void(float)> setter,
          float to, float duration);
 /// A 2-vector through a getter/setter (anchored positions, offsets).
-Tween To(SceneObject& target, std::function<glm::vec2()> getter,
-         std::function<void(glm::vec2)> setter, const glm::vec2& to, float duration);
+Tween To(SceneObject& target, InlineFunction<glm::vec2()> getter,
+         InlineFunction<void(glm::vec2)> setter, const glm::vec2& to, float duration);
 /// A 3-vector through a getter/setter.
-Tween To(SceneObject& target, std::function<glm::vec3()> getter,
-         std::function<void(glm::vec3)> setter, const glm::vec3& to, float duration);
+Tween To(SceneObject& target, InlineFunction<glm::vec3()> getter,
+         InlineFunction<void(glm::vec3)> setter, const glm::vec3& to, float duration);
 /// A colour (RGBA) through a getter/setter, so materials, images and texts can all be tweened.
-Tween ColorTo(SceneObject& target, std::function<glm::vec4()> getter,
-              std::function<void(glm::vec4)> setter, const glm::vec4& to, float duration);
+Tween ColorTo(SceneObject& target, InlineFunction<glm::vec4()> getter,
+              InlineFunction<void(glm::vec4)> setter, const glm::vec4& to, float duration);
 /// A plain float from `from` to `to`, written through `setter` on every step.
 Tween FromTo(SceneObject& target, float from, float to, float duration,
-             std::function<void(float)> setter);
+             InlineFunction<void(float)> setter);
 
 /// A UI element's anchored position to `to`.
 Tween AnchorMove(RectTransform& rect, const glm::vec2& to, float duration);

@@ -44,9 +44,15 @@ void LegOf(float body, float length, long long legCount, long long& leg, float& 
 }  // namespace
 
 TweenSystem::TweenSystem(Engine& engine) : engine_(&engine) {
-    free_.reserve(64);
-    pendingFree_.reserve(64);
-    freshList_.reserve(64);
+    // The busiest shipped level has about 110 tweens at once (pieces flying to the tubes).
+    records_.Reserve(kInitialRecords);
+    free_.reserve(kInitialRecords);
+    pendingFree_.reserve(kInitialRecords);
+    freshList_.reserve(kInitialRecords);
+    // Room for as many sequences of up to eight steps, and shakes of up to 15 direction
+    // changes, as a busy level has at once.
+    items_.Reserve(32);
+    waypoints_.Reserve(32);
 }
 
 TweenSystem::~TweenSystem() = default;
@@ -63,8 +69,7 @@ Tween TweenSystem::Allocate(Kind kind, SceneObject& target, float duration) {
         index = free_.back();
         free_.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(records_.size());
-        records_.emplace_back();
+        index = NewRecord();
     }
     Record& r = records_[index];
     r.state = State::Active;
@@ -79,6 +84,18 @@ Tween TweenSystem::Allocate(Kind kind, SceneObject& target, float duration) {
         freshList_.push_back(index);
     }
     return Tween(this, index, r.generation);
+}
+
+// A record never used before. A new block of records comes with room in every index list
+// for all of them, so freeing, killing and the fresh list never allocate.
+std::uint32_t TweenSystem::NewRecord() {
+    const auto index = static_cast<std::uint32_t>(records_.size());
+    records_.Extend();
+    const std::size_t room = records_.capacity();
+    free_.reserve(room);
+    pendingFree_.reserve(room);
+    freshList_.reserve(room);
+    return index;
 }
 
 TweenSystem::Record* TweenSystem::Find(std::uint32_t index, std::uint32_t generation) {
@@ -122,7 +139,8 @@ void TweenSystem::Discard(std::uint32_t index) {
     ++r.generation;
     pendingFree_.push_back(index);
     if (r.kind == Kind::Sequence) {
-        for (const Item& item : r.items) {
+        for (std::size_t k = 0; k < r.items.size; ++k) {
+            const Item& item = items_.At(r.items, k);
             if (item.index != kNone && Alive(item.index, item.generation)) Discard(item.index);
         }
     }
@@ -140,15 +158,11 @@ void TweenSystem::Cleanup() {
     for (std::uint32_t index : pendingFree_) {
         Record& r = records_[index];
         const std::uint32_t generation = r.generation;
-        std::vector<glm::vec3> waypoints = std::move(r.waypoints);
-        std::vector<Item> items = std::move(r.items);
-        waypoints.clear();
-        items.clear();
+        // The chunks go to the next sequence or shake, whichever slot it gets.
+        waypoints_.Clear(r.waypoints);
+        items_.Clear(r.items);
         r = Record{};
         r.generation = generation;
-        // Keep the buffers so the next tween in this slot need not allocate them again.
-        r.waypoints = std::move(waypoints);
-        r.items = std::move(items);
         free_.push_back(index);
     }
     pendingFree_.clear();
@@ -361,26 +375,28 @@ void TweenSystem::BuildShake(Record& r) {
     Random& random = engine_->random();
     const int n = std::max(1, r.vibrato);
     const float spread = std::clamp(r.randomness, 0.0f, 180.0f);
-    r.waypoints.clear();
+    waypoints_.Clear(r.waypoints);
     glm::vec3 dir = RandomUnit(random);
     for (int i = 0; i < n; ++i) {
         if (i > 0) dir = Deviate(-dir, spread, random);
         const float fade = r.fadeOut ? static_cast<float>(n - i) / static_cast<float>(n) : 1.0f;
         glm::vec3 offset = dir * r.strength * fade;
         if (r.snapping) offset = glm::round(offset);
-        r.waypoints.push_back(offset);
+        waypoints_.Push(r.waypoints, offset);
     }
     // The last leg always returns to the start, so a shake ends exactly where it began.
-    r.waypoints.push_back(glm::vec3(0.0f));
+    waypoints_.Push(r.waypoints, glm::vec3(0.0f));
 }
 
 glm::vec3 TweenSystem::ShakeOffset(const Record& r, float progress) const {
-    const int n = static_cast<int>(r.waypoints.size());
+    const int n = static_cast<int>(r.waypoints.size);
     if (n == 0) return glm::vec3(0.0f);
     const float s = progress * static_cast<float>(n);
     const int k = std::min(static_cast<int>(s), n - 1);
-    const glm::vec3 prev = k == 0 ? glm::vec3(0.0f) : r.waypoints[static_cast<std::size_t>(k - 1)];
-    return prev + (r.waypoints[static_cast<std::size_t>(k)] - prev) * (s - static_cast<float>(k));
+    const glm::vec3 prev =
+        k == 0 ? glm::vec3(0.0f) : waypoints_.At(r.waypoints, static_cast<std::size_t>(k - 1));
+    const glm::vec3 next = waypoints_.At(r.waypoints, static_cast<std::size_t>(k));
+    return prev + (next - prev) * (s - static_cast<float>(k));
 }
 
 // ---- sequences -------------------------------------------------------------------------------
@@ -423,10 +439,10 @@ void TweenSystem::AdvanceSequence(std::uint32_t index, float fromBody, float toB
 bool TweenSystem::SequenceSpan(std::uint32_t index, float from, float to, bool forward,
                                bool callbacks) {
     const std::uint32_t generation = records_[index].generation;
-    const std::size_t count = records_[index].items.size();
+    const std::size_t count = records_[index].items.size;
     for (std::size_t n = 0; n < count; ++n) {
         const std::size_t k = forward ? n : count - 1 - n;
-        Item& item = records_[index].items[k];
+        Item& item = items_.At(records_[index].items, k);
         if (item.index == kNone) {
             if (!callbacks || !(item.at > from && item.at <= to)) continue;
             if (item.callback) item.callback();
@@ -467,7 +483,7 @@ void TweenSystem::AddItem(std::uint32_t seq, const Tween& tween, float at) {
     }
     c->parent = seq;
     if (c->loops < 0) c->loops = 1;
-    s.items.push_back(Item{tween.index_, tween.generation_, at, {}});
+    items_.Push(s.items, Item{tween.index_, tween.generation_, at, {}});
     s.lastItemAt = at;
     s.duration = std::max(s.duration, at + Span(*c));
 }
@@ -540,7 +556,8 @@ int TweenSystem::Kill(const SceneObject& target, bool complete) {
 }
 
 bool TweenSystem::IsTweening(const SceneObject& target) const {
-    for (const Record& r : records_) {
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        const Record& r = records_[i];
         if (r.state == State::Active && r.target.Get() == &target) return true;
     }
     return false;
@@ -560,9 +577,9 @@ int TweenSystem::SetPaused(const SceneObject& target, bool paused) {
 }
 
 int TweenSystem::ActiveCount() const {
-    return static_cast<int>(std::count_if(records_.begin(), records_.end(), [](const Record& r) {
-        return r.state == State::Active;
-    }));
+    int count = 0;
+    for (std::size_t i = 0; i < records_.size(); ++i) count += records_[i].state == State::Active;
+    return count;
 }
 
 // ---- makers ----------------------------------------------------------------------------------
@@ -613,13 +630,11 @@ Tween TweenSystem::MakeShake(Transform& t, float duration, const glm::vec3& stre
     r.randomness = randomness;
     r.snapping = snapping;
     r.fadeOut = fadeOut;
-    r.waypoints.reserve(static_cast<std::size_t>(std::max(1, vibrato)) + 1);
     return tween;
 }
 
-Tween TweenSystem::MakeValue(SceneObject& target, std::function<glm::vec4()> getter,
-                             std::function<void(const glm::vec4&)> setter, const glm::vec4& from,
-                             const glm::vec4& to, float duration) {
+Tween TweenSystem::MakeValue(SceneObject& target, ValueGetter getter, ValueSetter setter,
+                             const glm::vec4& from, const glm::vec4& to, float duration) {
     Tween tween = Allocate(Kind::Value, target, duration);
     Record& r = records_[tween.index_];
     r.getter = std::move(getter);
@@ -630,7 +645,7 @@ Tween TweenSystem::MakeValue(SceneObject& target, std::function<glm::vec4()> get
 }
 
 Tween TweenSystem::MakeFloat(SceneObject& target, float from, float to, float duration,
-                             std::function<void(float)> setter) {
+                             InlineFunction<void(float)> setter) {
     Tween tween = Allocate(Kind::Value, target, duration);
     Record& r = records_[tween.index_];
     r.floatSetter = std::move(setter);

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 #include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/handle.h"
+#include "platform/pool/chunk_lists.h"
+#include "platform/pool/stable_vector.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/tween.h"
 
@@ -18,11 +19,22 @@ namespace platform::tween {
 /// routines and delayed calls (EngineSystem::OnTweens). Reach it with
 /// Engine::Current().GetOrAddSystem<TweenSystem>(); the free functions of tween.h do that.
 ///
-/// Tween records live in a pool that is reused, so stepping running tweens allocates nothing.
+/// Tween records, sequence steps and shake waypoints live in pools that finished tweens hand
+/// on, and callbacks keep small captures in place (see InlineFunction), so neither stepping
+/// nor starting a tween allocates once the pools have grown to the busiest moment so far.
+/// A record never moves, so callbacks may start tweens while one is being stepped.
 /// A tween whose target object is destroyed (or being destroyed) ends silently: no callback
 /// runs and the object is not touched again.
 class TweenSystem : public EngineSystem, public Tracked {
 public:
+    /// Bytes a value tween's getter and setter keep in place: enough for the user's own
+    /// callable wrapped by the To makers.
+    static constexpr std::size_t kValueCallableBytes = 64;
+    /// Reads a value tween's start value.
+    using ValueGetter = InlineFunction<glm::vec4(), kValueCallableBytes>;
+    /// Writes a value tween's value on every step.
+    using ValueSetter = InlineFunction<void(const glm::vec4&), kValueCallableBytes>;
+
     /// A tween system for `engine` (its random generator feeds the shakes).
     explicit TweenSystem(Engine& engine);
     ~TweenSystem() override;
@@ -59,12 +71,11 @@ public:
                    bool local);
     Tween MakeShake(Transform& t, float duration, const glm::vec3& strength, int vibrato,
                     float randomness, bool snapping, bool fadeOut, bool rotation);
-    Tween MakeValue(SceneObject& target, std::function<glm::vec4()> getter,
-                    std::function<void(const glm::vec4&)> setter, const glm::vec4& from,
-                    const glm::vec4& to, float duration);
+    Tween MakeValue(SceneObject& target, ValueGetter getter, ValueSetter setter,
+                    const glm::vec4& from, const glm::vec4& to, float duration);
     /// A float from `from` to `to`; the setter is kept as given (no wrapper around it).
     Tween MakeFloat(SceneObject& target, float from, float to, float duration,
-                    std::function<void(float)> setter);
+                    InlineFunction<void(float)> setter);
     Sequence MakeSequence(SceneObject& target);
 
 private:
@@ -88,8 +99,12 @@ private:
         std::uint32_t index = 0;
         std::uint32_t generation = 0;
         float at = 0.0f;
-        std::function<void()> callback;
+        Callback callback;
     };
+    static constexpr std::size_t kStepsPerChunk = 8;
+    static constexpr std::size_t kWaypointsPerChunk = 16;
+    using ItemList = ChunkLists<Item, kStepsPerChunk>::List;
+    using WaypointList = ChunkLists<glm::vec3, kWaypointsPerChunk>::List;
 
     /// Everything one tween needs; a union of the settings of all kinds, reused from a pool.
     struct Record {
@@ -129,15 +144,20 @@ private:
         float randomness = 90.0f;
         bool snapping = false;
         bool fadeOut = true;
-        std::vector<glm::vec3> waypoints;
-        std::function<glm::vec4()> getter;
-        std::function<void(const glm::vec4&)> setter;
-        std::function<void(float)> floatSetter;  // a float tween's setter, used instead of setter
-        std::function<void()> onStart, onUpdate, onComplete, onKill;
-        std::vector<Item> items;
+        WaypointList waypoints;  // a shake's, in waypoints_
+        ValueGetter getter;
+        ValueSetter setter;
+        InlineFunction<void(float)> floatSetter;  // a float tween's setter, used instead of setter
+        Callback onStart, onUpdate, onComplete, onKill;
+        ItemList items;  // a sequence's steps, in items_
         float lastItemAt = 0.0f;
     };
     static constexpr std::uint32_t kNone = 0xffffffffu;
+    // Records made at a time, and made with the system.
+    static constexpr std::size_t kRecordBlock = 64;
+    static constexpr std::size_t kInitialRecords = 2 * kRecordBlock;
+
+    std::uint32_t NewRecord();
 
     Tween Allocate(Kind kind, SceneObject& target, float duration);
     // A transform tween towards `to` (position, angles or scale, world or local); the maker adds
@@ -171,10 +191,17 @@ private:
 
     Engine* engine_;
     Ease defaultEase_ = Ease::OutQuad;
-    std::deque<Record> records_;
+    // Records never move (callbacks may start tweens while one is being stepped); the lists
+    // of indices are kept as long as the records, so none of them grows once a level has
+    // reached its busiest moment.
+    StableVector<Record, kRecordBlock> records_;
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> pendingFree_;
     std::vector<std::uint32_t> freshList_;
+    // Steps of every sequence and waypoints of every shake, in chunks that finished ones hand
+    // on to the next ones.
+    ChunkLists<Item, kStepsPerChunk> items_;
+    ChunkLists<glm::vec3, kWaypointsPerChunk> waypoints_;
     int depth_ = 0;
 };
 

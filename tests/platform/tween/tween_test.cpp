@@ -560,6 +560,98 @@ TEST_F(TweenTest, KeptHandleNeverReachesTheTweenThatReusedItsSlot) {
     EXPECT_FALSE(copy == old);
 }
 
+// The stage's liquid level: every step kills the level tween and starts a new one toward the
+// new level, so each new tween takes the slot its killed predecessor just left.
+TEST_F(TweenTest, RestartingATweenEveryStepNeverResumesAKilledOne) {
+    SceneObject& liquid = Make("liquid");
+    const Handle<SceneObject> weak(&liquid);
+    float level = 0.0f;
+    int lastWriter = -1, completes = 0;
+    std::vector<Tween> killed;
+    Tween current;
+    for (int step = 0; step < 30; ++step) {
+        current.Kill();
+        if (current.IsActive()) ADD_FAILURE() << "a killed tween still reads active";
+        if (step > 0) killed.push_back(current);
+        current = FromTo(obj, level, static_cast<float>(step + 1), 0.1f,
+                         [weak, &level, &lastWriter, step](float v) {
+                             if (weak) level = v;
+                             lastWriter = step;
+                         })
+                      .SetEase(Ease::Linear)
+                      .OnComplete([&completes] { ++completes; });
+        Frames(1);
+        EXPECT_EQ(lastWriter, step);
+        EXPECT_EQ(Active(), 1);
+    }
+    Frames(10);
+    EXPECT_EQ(level, 30.0f);
+    EXPECT_EQ(completes, 1);  // only the last one ran to its end
+    for (Tween& old : killed) {
+        EXPECT_FALSE(old.IsActive());
+        old.Play();
+        old.Kill(true);
+    }
+    EXPECT_EQ(completes, 1);
+    EXPECT_EQ(lastWriter, 29);
+    EXPECT_FALSE(current.IsActive());
+}
+
+// Records come in blocks; tweens started from a callback past the end of a block must leave
+// the tween whose callback is running intact.
+TEST_F(TweenTest, ManyTweensStartedFromACallbackLeaveTheRunningOneIntact) {
+    constexpr int kStarted = 200;
+    std::vector<SceneObject*> targets;
+    for (int i = 0; i < kStarted; ++i) targets.push_back(&Make("burst"));
+    int completes = 0;
+    bool started = false;
+    Tween runner = MoveX(tr, 4.0f, 0.5f)
+                       .SetEase(Ease::Linear)
+                       .OnUpdate([&] {
+                           if (started) return;
+                           started = true;
+                           for (SceneObject* t : targets) {
+                               MoveY(t->transform(), 2.0f, 0.25f).OnComplete([&] { ++completes; });
+                           }
+                       })
+                       .OnComplete([&] { completes += 1000; });
+    RunUntil(0.25f);
+    EXPECT_NEAR(tr.position().x, 2.0f, kEps);
+    EXPECT_EQ(Active(), kStarted + 1);
+    RunUntil(0.6f);
+    EXPECT_EQ(tr.position().x, 4.0f);
+    EXPECT_EQ(completes, 1000 + kStarted);
+    for (SceneObject* t : targets) EXPECT_EQ(t->transform().position().y, 2.0f);
+    EXPECT_FALSE(runner.IsActive());
+    EXPECT_EQ(Active(), 0);
+}
+
+// Finished sequences and shakes hand their buffers on; the next ones must play only their own
+// steps and waypoints.
+TEST_F(TweenTest, SequencesAndShakesAfterFinishedOnesPlayOnlyTheirOwnSteps) {
+    std::vector<std::string> calls;
+    Sequence first = NewSequence(obj);
+    for (int i = 0; i < 12; ++i) {
+        first.Append(MoveX(tr, static_cast<float>(i), 0.05f)).AppendCallback([&calls, i] {
+            calls.push_back("a" + std::to_string(i));
+        });
+    }
+    ShakePosition(tr, 0.2f, glm::vec3(1.0f), 30);
+    RunUntil(1.0f);
+    ASSERT_EQ(calls.size(), 12u);
+    calls.clear();
+    const glm::vec3 rest = tr.localPosition();
+    Sequence second = NewSequence(obj);
+    second.AppendInterval(0.1f).AppendCallback([&calls] { calls.push_back("b"); });
+    Tween shake = ShakePosition(tr, 0.2f, glm::vec3(0.5f), 3);
+    RunUntil(1.4f);
+    EXPECT_EQ(calls, std::vector<std::string>{"b"});
+    ExpectVec(tr.localPosition(), rest);
+    EXPECT_FALSE(shake.IsActive());
+    EXPECT_FALSE(first.IsActive());
+    EXPECT_EQ(Active(), 0);
+}
+
 TEST_F(TweenTest, CallbacksMayKillAndStartTweens) {
     // A pulse that chains its way back, as the money panel does.
     int backDone = 0;
