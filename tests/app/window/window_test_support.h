@@ -1,0 +1,46 @@
+// Set-up the window front-end's tests share: an emptied artifacts folder per test, the screen
+// saved as a PNG and read back as a picture, and SDL events pushed into the window loop.
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/window_game.h"
+#include "platform/gl/gl_render_backend.h"
+#include "support/picture.h"
+
+namespace window_testing {
+
+/// An emptied folder $RUNNER_TEST_BIN_DIR/artifacts/<name> (under the temp folder without it).
+inline std::filesystem::path FreshArtifacts(const std::string& name) {
+    namespace fs = std::filesystem;
+    const char* bin = std::getenv("RUNNER_TEST_BIN_DIR");
+    const fs::path dir =
+        fs::path(bin ? bin : fs::temp_directory_path().string()) / "artifacts" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+/// What the player sees now, saved as the PNG `file` and read back: the frame last drawn, which
+/// Mesa's drivers keep in the back buffer after the swap.
+inline testsupport::Picture SaveScreen(app::WindowGame& game, const std::filesystem::path& file) {
+    const std::vector<std::uint8_t> png = game.backend().ReadScreen().EncodeToPNG();
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return testsupport::Picture(file);
+}
+
+/// Puts `e` in SDL's queue for the window loop's next frame; fails the test if it is refused.
+inline void Push(SDL_Event e) {
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+}  // namespace window_testing
