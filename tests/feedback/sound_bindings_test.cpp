@@ -29,6 +29,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "run/game_manager.h"
+#include "support/centre_tap.h"
 
 namespace {
 
@@ -67,20 +68,10 @@ std::unique_ptr<platform::Engine> LevelEngine(int level, const std::string& data
 
 // Plays for `seconds`, tapping to start like the centre bot.
 void Play(platform::Engine& engine, float seconds) {
-    const glm::vec2 finger{540.0f, 1300.0f};
-    bool held = false;
+    testsupport::CentreTap tap;
     constexpr float kFrame = 1.0f / 60.0f;
     for (float t = 0.0f; t < seconds; t += kFrame) {
-        const GameManager* game = GameManager::Instance();
-        if (held) {
-            engine.input().FeedPointerUp(finger);
-            held = false;
-        } else if (t > 0.5f && game && !game->isGameStarted && !game->isGameFinished &&
-                   !game->IsFinalState()) {
-            engine.input().FeedPointerMove(finger);
-            engine.input().FeedPointerDown(finger);
-            held = true;
-        }
+        tap.Feed(engine, t);
         engine.Tick(kFrame);
     }
 }
