@@ -84,13 +84,7 @@ void Click(app::WindowGame& game, const char* name) {
     const glm::ivec2 at{static_cast<int>((r.min.x + r.max.x) / 2),
                         h - static_cast<int>((r.min.y + r.max.y) / 2)};
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = at.x;
-        e.button.y = at.y;
-        Push(e);
+        window_testing::PushMouseButton(type, at);
         for (int i = 0; i < 2; ++i) game.RunFrame();
     }
 }

@@ -63,20 +63,10 @@ std::unique_ptr<app::WindowGame> Open(const app::RunnerOptions& options, std::os
     if (!game) GTEST_SKIP() << "no window: " << skip_;
 
 void PushButton(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = x;
-    e.button.y = y;
-    Push(e);
+    window_testing::PushMouseButton(type, {x, y});
 }
 void PushMotion(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    Push(e);
+    window_testing::PushMouseMotion({x, y});
 }
 
 void RunFrames(app::WindowGame& game, int frames) {

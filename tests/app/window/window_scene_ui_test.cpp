@@ -90,22 +90,8 @@ public:
         return Point(object.GetComponent<platform::RectTransform>()->ScreenRect().center());
     }
 
-    void Move(glm::ivec2 p) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = p.x;
-        e.motion.y = p.y;
-        Push(e);
-    }
-    void Mouse(Uint32 type, glm::ivec2 p) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = p.x;
-        e.button.y = p.y;
-        Push(e);
-    }
+    void Move(glm::ivec2 p) { window_testing::PushMouseMotion(p); }
+    void Mouse(Uint32 type, glm::ivec2 p) { window_testing::PushMouseButton(type, p); }
     // A click: down, two frames held, up, two frames for the click to take effect.
     void Click(glm::ivec2 p) {
         Move(p);

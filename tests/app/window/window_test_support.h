@@ -1,5 +1,5 @@
 // Set-up the window front-end's tests share: an emptied artifacts folder per test, the screen
-// saved as a PNG and read back as a picture, and SDL events pushed into the window loop.
+// saved as a PNG and read back as a picture, and SDL mouse events pushed into the window loop.
 #pragma once
 
 #include <SDL.h>
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <glm/vec2.hpp>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,26 @@ inline testsupport::Picture SaveScreen(app::WindowGame& game, const std::filesys
 /// Puts `e` in SDL's queue for the window loop's next frame; fails the test if it is refused.
 inline void Push(SDL_Event e) {
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+/// Pushes the mouse moving to window point `p`.
+inline void PushMouseMotion(glm::ivec2 p) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = p.x;
+    e.motion.y = p.y;
+    Push(e);
+}
+
+/// Pushes the left button going down or up (`type`) at window point `p`.
+inline void PushMouseButton(Uint32 type, glm::ivec2 p) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = p.x;
+    e.button.y = p.y;
+    Push(e);
 }
 
 }  // namespace window_testing
