@@ -28,20 +28,14 @@
 #include "shooting/door_type2_controller.h"
 #include "shooting/wall_obstacle.h"
 #include "support/centre_tap.h"
+#include "support/shipped_content.h"
 
 namespace {
 
 using Prefs = Reusable::Save::PlayerPrefConstants;
 
 std::shared_ptr<const content::LevelSceneContent> Scenes() {
-    static const std::shared_ptr<const content::LevelSceneContent> scenes = [] {
-        content::ContentErrors errors;
-        auto loaded = content::LoadContent(content::DefaultContentFolder(), errors);
-        if (!loaded) return std::shared_ptr<const content::LevelSceneContent>();
-        return std::make_shared<const content::LevelSceneContent>(content::PrepareLevelScenes(
-            std::make_shared<const content::GameContent>(std::move(*loaded))));
-    }();
-    return scenes;
+    return testsupport::ShippedLevelScenes();
 }
 
 // The popups object the level scene made, if it made one (read while the scene is being built,

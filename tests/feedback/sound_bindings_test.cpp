@@ -30,6 +30,7 @@
 #include "platform/ui/text.h"
 #include "run/game_manager.h"
 #include "support/centre_tap.h"
+#include "support/shipped_content.h"
 
 namespace {
 
@@ -39,14 +40,7 @@ using General::UI_Scripts::SettingsControl;
 namespace fs = std::filesystem;
 
 std::shared_ptr<const content::LevelSceneContent> Scenes() {
-    static const std::shared_ptr<const content::LevelSceneContent> scenes = [] {
-        content::ContentErrors errors;
-        auto loaded = content::LoadContent(content::DefaultContentFolder(), errors);
-        if (!loaded) return std::shared_ptr<const content::LevelSceneContent>();
-        return std::make_shared<const content::LevelSceneContent>(content::PrepareLevelScenes(
-            std::make_shared<const content::GameContent>(std::move(*loaded))));
-    }();
-    return scenes;
+    return testsupport::ShippedLevelScenes();
 }
 
 std::unique_ptr<platform::Engine> LevelEngine(int level, const std::string& dataPath = "") {
