@@ -12,6 +12,17 @@ namespace {
 
 constexpr const char* kHapticAllowedKey = "isHapticAllowed";
 
+// How one toggle of the panel shows and keeps its choice: its sprite, its caption
+// ("<label> On" or "<label> Off") and the stored 1 or 0 under `key`.
+void ShowAndStore(bool on, const platform::Handle<platform::Image>& image,
+                  const std::string& onSprite, const std::string& offSprite,
+                  const platform::Handle<platform::Text>& text, const std::string& label,
+                  const char* key, platform::PreferenceStore& prefs) {
+    if (platform::Image* shown = image.Get()) shown->SetSprite(on ? onSprite : offSprite);
+    if (platform::Text* caption = text.Get()) caption->SetText(label + (on ? " On" : " Off"));
+    prefs.SetInt(key, on ? 1 : 0);
+}
+
 }  // namespace
 
 void SettingsControl::OnStart() {
@@ -29,13 +40,8 @@ void SettingsControl::SoundButtonFunc() {
 // The audio service mutes at once, music included; the toggle runs from the scene's first
 // frame, before any sound of that frame reaches the speakers.
 void SettingsControl::UpdateSoundButton() {
-    if (platform::Image* image = SoundImage.Get()) {
-        image->SetSprite(isSoundOn ? SoundOnSprite : SoundOffSprite);
-    }
-    if (platform::Text* text = soundText.Get()) {
-        text->SetText(isSoundOn ? "Sound On" : "Sound Off");
-    }
-    engine().prefs().SetInt(kSoundOnKey, isSoundOn ? 1 : 0);
+    ShowAndStore(isSoundOn, SoundImage, SoundOnSprite, SoundOffSprite, soundText, "Sound",
+                 kSoundOnKey, engine().prefs());
     engine().GetOrAddSystem<platform::audio::AudioService>().SetMuted(!isSoundOn);
 }
 
@@ -45,13 +51,8 @@ void SettingsControl::HapticButtonFunc() {
 }
 
 void SettingsControl::UpdateButton() {
-    if (platform::Image* image = HapticImage.Get()) {
-        image->SetSprite(isHapticAllowed ? HapticOnSprite : HapticOffSprite);
-    }
-    if (platform::Text* text = hapticText.Get()) {
-        text->SetText(isHapticAllowed ? "Haptic On" : "Haptic Off");
-    }
-    engine().prefs().SetInt(kHapticAllowedKey, isHapticAllowed ? 1 : 0);
+    ShowAndStore(isHapticAllowed, HapticImage, HapticOnSprite, HapticOffSprite, hapticText,
+                 "Haptic", kHapticAllowedKey, engine().prefs());
     if (HapticManager* manager = HapticManager::instance())
         manager->HapticAllowed = isHapticAllowed;
     // The manager hands its switch to the service only when it starts, which may come before

@@ -63,20 +63,28 @@ struct Tone {
     float cutoff = 0.0f;
 };
 
-void AddTone(SoundBuffer& out, const Tone& tone, float at) {
-    const float length = tone.hold + tone.env.release;
+// Mixes `length` seconds from `at` into `out`, gliding exponentially from `from` to `to` Hz;
+// `sample(hz, t)` makes the voice's sample at pitch `hz`, `t` seconds into it.
+template <class Sample>
+void AddGlide(SoundBuffer& out, float at, float length, float from, float to, Sample&& sample) {
     const auto start = static_cast<std::size_t>(at * kRate);
     const auto frames = static_cast<std::size_t>(length * kRate);
-    Oscillator osc(tone.wave);
-    LowPass low;
-    const float ratio = tone.to / tone.from;
+    const float ratio = to / from;
     for (std::size_t i = 0; i < frames && start + i < out.samples.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
-        const float hz = tone.from * std::pow(ratio, std::min(1.0f, t / length));
+        const float hz = from * std::pow(ratio, std::min(1.0f, t / length));
+        out.samples[start + i] += sample(hz, t);
+    }
+}
+
+void AddTone(SoundBuffer& out, const Tone& tone, float at) {
+    Oscillator osc(tone.wave);
+    LowPass low;
+    AddGlide(out, at, tone.hold + tone.env.release, tone.from, tone.to, [&](float hz, float t) {
         float s = osc.Next(hz) * tone.env.At(t, tone.hold) * tone.gain;
         if (tone.cutoff > 0.0f) s = low.Process(s, tone.cutoff);
-        out.samples[start + i] += s;
-    }
+        return s;
+    });
 }
 
 // Noise through a band-pass gliding from `from` to `to` Hz: whooshes, crunches and hats.
@@ -91,18 +99,11 @@ struct Hiss {
 };
 
 void AddHiss(SoundBuffer& out, const Hiss& hiss, float at) {
-    const float length = hiss.hold + hiss.env.release;
-    const auto start = static_cast<std::size_t>(at * kRate);
-    const auto frames = static_cast<std::size_t>(length * kRate);
     Noise noise(hiss.seed);
     BandPass band;
-    const float ratio = hiss.to / hiss.from;
-    for (std::size_t i = 0; i < frames && start + i < out.samples.size(); ++i) {
-        const float t = static_cast<float>(i) / kRate;
-        const float hz = hiss.from * std::pow(ratio, std::min(1.0f, t / length));
-        out.samples[start + i] +=
-            band.Process(noise.Next(), hz, hiss.q) * hiss.env.At(t, hiss.hold) * hiss.gain;
-    }
+    AddGlide(out, at, hiss.hold + hiss.env.release, hiss.from, hiss.to, [&](float hz, float t) {
+        return band.Process(noise.Next(), hz, hiss.q) * hiss.env.At(t, hiss.hold) * hiss.gain;
+    });
 }
 
 Adsr Pluck(float decay, float release = 0.02f) {

@@ -27,20 +27,15 @@
 #include "run/player_controller.h"
 #include "shooting/door_type2_controller.h"
 #include "shooting/wall_obstacle.h"
+#include "support/centre_tap.h"
+#include "support/shipped_content.h"
 
 namespace {
 
 using Prefs = Reusable::Save::PlayerPrefConstants;
 
 std::shared_ptr<const content::LevelSceneContent> Scenes() {
-    static const std::shared_ptr<const content::LevelSceneContent> scenes = [] {
-        content::ContentErrors errors;
-        auto loaded = content::LoadContent(content::DefaultContentFolder(), errors);
-        if (!loaded) return std::shared_ptr<const content::LevelSceneContent>();
-        return std::make_shared<const content::LevelSceneContent>(content::PrepareLevelScenes(
-            std::make_shared<const content::GameContent>(std::move(*loaded))));
-    }();
-    return scenes;
+    return testsupport::ShippedLevelScenes();
 }
 
 // The popups object the level scene made, if it made one (read while the scene is being built,
@@ -134,20 +129,10 @@ Play PlayLevel(int level, bool popups, float seconds) {
     engine.LoadScene(0);
     Play play;
     std::vector<platform::Handle<platform::NumberPopup>> known;
-    const glm::vec2 finger{540.0f, 1300.0f};
-    bool held = false;
+    testsupport::CentreTap tap;
     constexpr float kFrame = 1.0f / 60.0f;
     for (float t = 0.0f; t < seconds; t += kFrame) {
-        const GameManager* game = GameManager::Instance();
-        if (held) {
-            engine.input().FeedPointerUp(finger);
-            held = false;
-        } else if (t > 0.5f && game && !game->isGameStarted && !game->isGameFinished &&
-                   !game->IsFinalState()) {
-            engine.input().FeedPointerMove(finger);
-            engine.input().FeedPointerDown(finger);
-            held = true;
-        }
+        tap.Feed(engine, t);
         engine.Tick(kFrame);
         play.frames.push_back(CrowdLine(t));
         Collect(engine.scene(), t, known, play.popups);

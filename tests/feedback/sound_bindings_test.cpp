@@ -29,6 +29,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "run/game_manager.h"
+#include "support/centre_tap.h"
+#include "support/shipped_content.h"
 
 namespace {
 
@@ -38,14 +40,7 @@ using General::UI_Scripts::SettingsControl;
 namespace fs = std::filesystem;
 
 std::shared_ptr<const content::LevelSceneContent> Scenes() {
-    static const std::shared_ptr<const content::LevelSceneContent> scenes = [] {
-        content::ContentErrors errors;
-        auto loaded = content::LoadContent(content::DefaultContentFolder(), errors);
-        if (!loaded) return std::shared_ptr<const content::LevelSceneContent>();
-        return std::make_shared<const content::LevelSceneContent>(content::PrepareLevelScenes(
-            std::make_shared<const content::GameContent>(std::move(*loaded))));
-    }();
-    return scenes;
+    return testsupport::ShippedLevelScenes();
 }
 
 std::unique_ptr<platform::Engine> LevelEngine(int level, const std::string& dataPath = "") {
@@ -67,20 +62,10 @@ std::unique_ptr<platform::Engine> LevelEngine(int level, const std::string& data
 
 // Plays for `seconds`, tapping to start like the centre bot.
 void Play(platform::Engine& engine, float seconds) {
-    const glm::vec2 finger{540.0f, 1300.0f};
-    bool held = false;
+    testsupport::CentreTap tap;
     constexpr float kFrame = 1.0f / 60.0f;
     for (float t = 0.0f; t < seconds; t += kFrame) {
-        const GameManager* game = GameManager::Instance();
-        if (held) {
-            engine.input().FeedPointerUp(finger);
-            held = false;
-        } else if (t > 0.5f && game && !game->isGameStarted && !game->isGameFinished &&
-                   !game->IsFinalState()) {
-            engine.input().FeedPointerMove(finger);
-            engine.input().FeedPointerDown(finger);
-            held = true;
-        }
+        tap.Feed(engine, t);
         engine.Tick(kFrame);
     }
 }

@@ -62,20 +62,29 @@ protected:
     }
     float SidewaysX() { return movement->HorizontalMovementObject->transform().localPosition().x; }
     float CrowdZ() { return movement->HorizontalMovementObject->transform().position().z; }
-    // Drags the finger left by `pixels` per frame until the crowd stands at `x`.
-    void SteerTo(float x, float pixels) {
+    // Holds a finger down mid-screen, then for at most 200 frames moves it as `move(finger)`
+    // says while that returns true, and lifts it.
+    template <class Move>
+    void DragWhile(Move move) {
         glm::vec2 finger(540.0f, 600.0f);
         engine.input().FeedPointerMove(finger);
         engine.input().FeedPointerDown(finger);
         Frames(1);
         manager->TouchDown();
-        for (int i = 0; i < 200 && SidewaysX() > x; ++i) {
-            finger.x -= pixels;
+        for (int i = 0; i < 200 && move(finger); ++i) {
             engine.input().FeedPointerMove(finger);
             Frames(1);
         }
         engine.input().FeedPointerUp(finger);
         manager->TouchUp();
+    }
+    // Drags the finger left by `pixels` per frame until the crowd stands at `x`.
+    void SteerTo(float x, float pixels) {
+        DragWhile([&](glm::vec2& finger) {
+            if (SidewaysX() <= x) return false;
+            finger.x -= pixels;
+            return true;
+        });
     }
 
     BlobBigController* blob = nullptr;
@@ -149,22 +158,15 @@ protected:
     // Drags the finger toward `x`, `pixels` per frame and finer after each overshoot, until the
     // crowd stands there.
     void SteerBothWays(float x, float pixels) {
-        glm::vec2 finger(540.0f, 600.0f);
-        engine.input().FeedPointerMove(finger);
-        engine.input().FeedPointerDown(finger);
-        Frames(1);
-        manager->TouchDown();
         float last = 0.0f;
-        for (int i = 0; i < 200 && std::abs(SidewaysX() - x) > 0.02f; ++i) {
+        DragWhile([&](glm::vec2& finger) {
+            if (std::abs(SidewaysX() - x) <= 0.02f) return false;
             const float way = SidewaysX() > x ? -1.0f : 1.0f;
             if (way * last < 0.0f) pixels = std::max(1.0f, 0.5f * pixels);  // overshot: finer
             last = way;
             finger.x += way * pixels;
-            engine.input().FeedPointerMove(finger);
-            Frames(1);
-        }
-        engine.input().FeedPointerUp(finger);
-        manager->TouchUp();
+            return true;
+        });
     }
 };
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "content/content_loader.h"
+#include "content/level_scene.h"
 
 namespace testsupport {
 
@@ -18,6 +19,18 @@ inline std::shared_ptr<const content::GameContent> ShippedContent() {
         return c ? std::make_shared<const content::GameContent>(std::move(*c)) : nullptr;
     }();
     return loaded;
+}
+
+/// The shipped content prepared for building level scenes, once per test program (null when
+/// the content did not load).
+inline std::shared_ptr<const content::LevelSceneContent> ShippedLevelScenes() {
+    static const std::shared_ptr<const content::LevelSceneContent> scenes = [] {
+        const std::shared_ptr<const content::GameContent> shipped = ShippedContent();
+        if (!shipped) return std::shared_ptr<const content::LevelSceneContent>();
+        return std::make_shared<const content::LevelSceneContent>(
+            content::PrepareLevelScenes(shipped));
+    }();
+    return scenes;
 }
 
 }  // namespace testsupport

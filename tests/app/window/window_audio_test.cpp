@@ -26,6 +26,7 @@
 #include "run/game_manager.h"
 #include "support/picture.h"
 #include "support/shipped_content.h"
+#include "window_test_support.h"
 
 namespace {
 
@@ -33,14 +34,8 @@ namespace fs = std::filesystem;
 
 constexpr int kRate = platform::audio::kSampleRate;
 
-fs::path Artifacts(const std::string& name) {
-    const char* bin = std::getenv("RUNNER_TEST_BIN_DIR");
-    const fs::path dir =
-        fs::path(bin ? bin : fs::temp_directory_path().string()) / "artifacts" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+using window_testing::FreshArtifacts;
+using window_testing::Push;
 
 std::vector<float> ReadFloats(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -59,6 +54,14 @@ double Rms(const std::vector<float>& stereo, std::size_t from, std::size_t count
     return n ? std::sqrt(sum / static_cast<double>(n)) : 0.0;
 }
 
+// Level 1 with its store in `dir`/data.
+app::RunnerOptions LevelOne(const fs::path& dir) {
+    app::RunnerOptions options;
+    options.level = 1;
+    options.dataDir = (dir / "data").string();
+    return options;
+}
+
 // A game in a window whose sound goes to `file` through the disk driver.
 std::unique_ptr<app::WindowGame> OpenRecording(const app::RunnerOptions& options,
                                                const fs::path& file, std::ostream& out,
@@ -72,10 +75,6 @@ std::unique_ptr<app::WindowGame> OpenRecording(const app::RunnerOptions& options
     return game;
 }
 
-void Push(SDL_Event e) {
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-}
-
 // A click with the mouse on a UI element's centre: down, two frames, up, two frames.
 void Click(app::WindowGame& game, const char* name) {
     platform::SceneObject* object = game.engine().scene().Find(name);
@@ -85,30 +84,15 @@ void Click(app::WindowGame& game, const char* name) {
     const glm::ivec2 at{static_cast<int>((r.min.x + r.max.x) / 2),
                         h - static_cast<int>((r.min.y + r.max.y) / 2)};
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = at.x;
-        e.button.y = at.y;
-        Push(e);
+        window_testing::PushMouseButton(type, at);
         for (int i = 0; i < 2; ++i) game.RunFrame();
     }
 }
 
-testsupport::Picture Shot(app::WindowGame& game, const fs::path& file) {
-    const std::vector<std::uint8_t> png = game.backend().ReadScreen().EncodeToPNG();
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    return testsupport::Picture(file);
-}
-
 TEST(WindowAudio, TheBotsLevelSoundsWithoutClippingAndSwellsWhereTheRunOutPays) {
-    const fs::path dir = Artifacts("window_audio");
+    const fs::path dir = FreshArtifacts("window_audio");
     const fs::path file = dir / "level1.f32";
-    app::RunnerOptions options;
-    options.level = 1;
-    options.dataDir = (dir / "data").string();
+    app::RunnerOptions options = LevelOne(dir);
     // Real frame times: the driver writes at the pace of real time, and the level must play
     // at that pace too for its moments to land where they happen.
     options.window.fixedFrameTime = false;
@@ -171,11 +155,9 @@ TEST(WindowAudio, TheBotsLevelSoundsWithoutClippingAndSwellsWhereTheRunOutPays) 
 }
 
 TEST(WindowAudio, TheSoundToggleGreysAndSilencesTheSpeakersAtOnce) {
-    const fs::path dir = Artifacts("window_audio_toggle");
+    const fs::path dir = FreshArtifacts("window_audio_toggle");
     const fs::path file = dir / "toggle.f32";
-    app::RunnerOptions options;
-    options.level = 1;
-    options.dataDir = (dir / "data").string();
+    app::RunnerOptions options = LevelOne(dir);
     std::ostringstream out;
     std::string message;
     std::uint64_t silentFrom = 0;
@@ -200,12 +182,12 @@ TEST(WindowAudio, TheSoundToggleGreysAndSilencesTheSpeakersAtOnce) {
         ASSERT_NE(game->engine().scene().Find(content::kSoundButtonName), nullptr);
         const auto [min, max] = region();
         const int area = (max.x - min.x) * (max.y - min.y);
-        const testsupport::Picture on = Shot(*game, dir / "sound_on.png");
+        const testsupport::Picture on = window_testing::SaveScreen(*game, dir / "sound_on.png");
         EXPECT_GT(on.Count(min, max, green), area / 2) << "a green toggle while sound is on";
         Click(*game, content::kSoundButtonName);
         silentFrom = game->audio()->mixer().framesMixed();
         EXPECT_TRUE(game->audio()->mixer().muted());
-        const testsupport::Picture off = Shot(*game, dir / "sound_off.png");
+        const testsupport::Picture off = window_testing::SaveScreen(*game, dir / "sound_off.png");
         EXPECT_LT(off.Count(min, max, green), area / 20) << "a grey toggle once sound is off";
         // Presses and the music go on in silence for a second and a half.
         Click(*game, content::kSettingsCloseButtonName);
@@ -227,7 +209,7 @@ TEST(WindowAudio, TheSoundToggleGreysAndSilencesTheSpeakersAtOnce) {
 // A window in the background is silent: the mixer holds every voice, music included, and
 // lets them go on when the window has the focus again.
 TEST(WindowAudio, AWindowInTheBackgroundIsSilentUntilItComesBack) {
-    const fs::path dir = Artifacts("window_audio_focus");
+    const fs::path dir = FreshArtifacts("window_audio_focus");
     app::RunnerOptions options;
     options.level = 1;
     std::ostringstream out;

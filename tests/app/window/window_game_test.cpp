@@ -25,6 +25,7 @@
 #include "run/player_movement_controller.h"
 #include "support/picture.h"
 #include "support/shipped_content.h"
+#include "window_test_support.h"
 
 namespace {
 
@@ -34,14 +35,8 @@ std::shared_ptr<const content::GameContent> Shipped() {
     return testsupport::ShippedContent();
 }
 
-fs::path Artifacts(const std::string& name) {
-    const char* bin = std::getenv("RUNNER_TEST_BIN_DIR");
-    const fs::path dir =
-        fs::path(bin ? bin : fs::temp_directory_path().string()) / "artifacts" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+using window_testing::FreshArtifacts;
+using window_testing::Push;
 
 // Level 1 from a fresh store, a frame of 1/60 s whatever the clock says.
 app::RunnerOptions WindowOptions() {
@@ -67,24 +62,11 @@ std::unique_ptr<app::WindowGame> Open(const app::RunnerOptions& options, std::os
     auto game = Open(options, out, skip_); \
     if (!game) GTEST_SKIP() << "no window: " << skip_;
 
-void Push(SDL_Event e) {
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-}
 void PushButton(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = x;
-    e.button.y = y;
-    Push(e);
+    window_testing::PushMouseButton(type, {x, y});
 }
 void PushMotion(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    Push(e);
+    window_testing::PushMouseMotion({x, y});
 }
 
 void RunFrames(app::WindowGame& game, int frames) {
@@ -188,8 +170,8 @@ bool DoorGreen(Picture::Rgb c) {
 }
 
 TEST(WindowGame, TheBotPlaysALevelVisiblyWithScreenshotsAndTheStoreIsSaved) {
-    const fs::path data = Artifacts("window_bot_data");
-    const fs::path shots = Artifacts("window_bot");
+    const fs::path data = FreshArtifacts("window_bot_data");
+    const fs::path shots = FreshArtifacts("window_bot");
     app::RunnerOptions options = WindowOptions();
     options.dataDir = data.string();
     options.window.bot = true;
@@ -233,7 +215,7 @@ TEST(WindowGame, TheBotPlaysALevelVisiblyWithScreenshotsAndTheStoreIsSaved) {
 
 // A saved file that cannot be read is set aside: the player is told once, on screen.
 TEST(WindowGame, AStoreThatCannotBeReadIsAnnouncedOnScreen) {
-    const fs::path data = Artifacts("window_bad_store");
+    const fs::path data = FreshArtifacts("window_bad_store");
     std::ofstream(data / "preferences.db") << "not a database";
     app::RunnerOptions options = WindowOptions();
     options.dataDir = data.string();
@@ -248,7 +230,7 @@ TEST(WindowGame, AStoreThatCannotBeReadIsAnnouncedOnScreen) {
 }
 
 TEST(WindowGame, EscapeQuitsOnceThroughTheQuitStepAndSaves) {
-    const fs::path data = Artifacts("window_escape_data");
+    const fs::path data = FreshArtifacts("window_escape_data");
     app::RunnerOptions options = WindowOptions();
     options.dataDir = data.string();
     std::ostringstream out;

@@ -26,23 +26,15 @@
 #include "run/game_manager.h"
 #include "support/picture.h"
 #include "support/shipped_content.h"
+#include "window_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Fresh(const std::string& name) {
-    const char* bin = std::getenv("RUNNER_TEST_BIN_DIR");
-    const fs::path dir =
-        fs::path(bin ? bin : fs::temp_directory_path().string()) / "artifacts" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 // Where the pictures of every test go (made once, so the tests of one run add to it).
 const fs::path& Shots() {
-    static const fs::path dir = Fresh("scene_ui");
+    static const fs::path dir = window_testing::FreshArtifacts("scene_ui");
     return dir;
 }
 
@@ -59,6 +51,7 @@ app::RunnerOptions Options(const fs::path& data, bool developer) {
 }
 
 using testsupport::Picture;
+using window_testing::Push;
 
 // The game in its window, with the input a player gives it.
 class Player {
@@ -97,22 +90,8 @@ public:
         return Point(object.GetComponent<platform::RectTransform>()->ScreenRect().center());
     }
 
-    void Move(glm::ivec2 p) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = p.x;
-        e.motion.y = p.y;
-        Push(e);
-    }
-    void Mouse(Uint32 type, glm::ivec2 p) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = p.x;
-        e.button.y = p.y;
-        Push(e);
-    }
+    void Move(glm::ivec2 p) { window_testing::PushMouseMotion(p); }
+    void Mouse(Uint32 type, glm::ivec2 p) { window_testing::PushMouseButton(type, p); }
     // A click: down, two frames held, up, two frames for the click to take effect.
     void Click(glm::ivec2 p) {
         Move(p);
@@ -140,13 +119,7 @@ public:
     // What the player sees now, saved as a PNG and read back: the frame last drawn, which
     // Mesa's drivers keep in the back buffer after the swap.
     Picture Shot(const std::string& name) {
-        const platform::PixelImage screen = game->backend().ReadScreen();
-        const std::vector<std::uint8_t> png = screen.EncodeToPNG();
-        const fs::path file = Shots() / (name + ".png");
-        std::ofstream(file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()),
-                   static_cast<std::streamsize>(png.size()));
-        return Picture(file);
+        return window_testing::SaveScreen(*game, Shots() / (name + ".png"));
     }
     // The screen rectangle of a UI element in picture pixels (top-left origin).
     std::pair<glm::ivec2, glm::ivec2> Region(const platform::SceneObject& object) const {
@@ -159,9 +132,6 @@ public:
     std::ostringstream out;
     std::string skip;
     std::unique_ptr<app::WindowGame> game;
-
-private:
-    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
 };
 
 #define OPEN_OR_SKIP(player) \
@@ -228,7 +198,7 @@ long long PulsesOfABotLevel(const fs::path& data, std::string& toggle) {
 }
 
 TEST(SceneUiWindow, HapticsSwitchedOffInSettingsStayOffAfterARelaunchAndSilenceALevel) {
-    const fs::path data = Fresh("scene_ui_settings_data");
+    const fs::path data = window_testing::FreshArtifacts("scene_ui_settings_data");
     {
         Player player(Options(data, false));
         OPEN_OR_SKIP(player);
@@ -263,7 +233,8 @@ TEST(SceneUiWindow, HapticsSwitchedOffInSettingsStayOffAfterARelaunchAndSilenceA
     EXPECT_EQ(PulsesOfABotLevel(data, toggle), 0) << "no pulse in a whole level";
     EXPECT_EQ(toggle, "Haptic Off") << "the relaunched game shows the stored choice";
     // The same level on a fresh save, haptics on: doors, pickups and the win pulse.
-    EXPECT_GT(PulsesOfABotLevel(Fresh("scene_ui_haptics_on_data"), toggle), 3);
+    EXPECT_GT(PulsesOfABotLevel(window_testing::FreshArtifacts("scene_ui_haptics_on_data"), toggle),
+              3);
     EXPECT_EQ(toggle, "Haptic On");
 }
 
@@ -274,7 +245,7 @@ TEST(SceneUiWindow, InDeveloperModeTheScreenshotKeyWritesEveryStoreSizeNumberedB
     const Size sizes[] = {{1242, 2688}, {1242, 2208}, {2048, 2732}};
     for (bool developer : {false, true}) {
         SCOPED_TRACE(developer ? "developer" : "player");
-        const fs::path data = Fresh("scene_ui_screenshots_data");
+        const fs::path data = window_testing::FreshArtifacts("scene_ui_screenshots_data");
         Player player(Options(data, developer));
         OPEN_OR_SKIP(player);
         player.Frames(10);
@@ -346,7 +317,7 @@ void OpensThenPress(Player& player, const char* canvas, const char* button, cons
 }
 
 TEST(SceneUiWindow, FirstLevelTutorialShowsUntilTheFirstDragAndTheWinPanelLeadsToLevelTwo) {
-    Player player(Options(Fresh("scene_ui_tutorial_data"), true));
+    Player player(Options(window_testing::FreshArtifacts("scene_ui_tutorial_data"), true));
     OPEN_OR_SKIP(player);
     player.Frames(40);
     platform::SceneObject* hint = player.Find(content::kHoldAndDragHintName);
@@ -380,7 +351,7 @@ TEST(SceneUiWindow, FirstLevelTutorialShowsUntilTheFirstDragAndTheWinPanelLeadsT
 }
 
 TEST(SceneUiWindow, TheFailPanelOpensBeforeItsRetryButtonAndRetryPlaysTheLevelAgain) {
-    Player player(Options(Fresh("scene_ui_fail_data"), false));
+    Player player(Options(window_testing::FreshArtifacts("scene_ui_fail_data"), false));
     OPEN_OR_SKIP(player);
     player.Frames(30);
     PressAndDrag(player);

@@ -30,23 +30,15 @@
 #include "run/game_manager.h"
 #include "support/picture.h"
 #include "support/shipped_content.h"
+#include "window_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testsupport::Picture;
 
-fs::path Fresh(const std::string& name) {
-    const char* bin = std::getenv("RUNNER_TEST_BIN_DIR");
-    const fs::path dir =
-        fs::path(bin ? bin : fs::temp_directory_path().string()) / "artifacts" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 const fs::path& Shots() {
-    static const fs::path dir = Fresh("upgrades");
+    static const fs::path dir = window_testing::FreshArtifacts("upgrades");
     return dir;
 }
 
@@ -81,7 +73,7 @@ public:
         app::RunnerOptions o;
         o.level = 2;
         o.developer = false;
-        o.dataDir = Fresh("upgrades_data").string();
+        o.dataDir = window_testing::FreshArtifacts("upgrades_data").string();
         o.window.fixedFrameTime = true;
         o.frameTime = 1.0f / 60.0f;
         o.window.size = size;
@@ -121,12 +113,7 @@ public:
     }
 
     Picture Shot(const std::string& name) {
-        const std::vector<std::uint8_t> png = game->backend().ReadScreen().EncodeToPNG();
-        const fs::path file = Shots() / (name + ".png");
-        std::ofstream(file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()),
-                   static_cast<std::streamsize>(png.size()));
-        return Picture(file);
+        return window_testing::SaveScreen(*game, Shots() / (name + ".png"));
     }
 
     // A press in the upper middle of the window, clear of every button: the run starts.

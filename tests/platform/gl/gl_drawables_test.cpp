@@ -38,7 +38,7 @@
 #include "stage/creator_tube_controller.h"
 #include "stage/fire_head_controller.h"
 #include "support/artifacts.h"
-#include "support/gl_test_context.h"
+#include "support/gl_scene_fixture.h"
 
 namespace platform::gl {
 namespace {
@@ -58,23 +58,11 @@ bool IsFigure(glm::u8vec4 c) {
     return c.r < 120 && c.g > c.r + 60 && c.b > c.r + 60 && c.b < 235;
 }
 
-glm::quat LookRotation(const glm::vec3& direction) {
-    const glm::vec3 forward = glm::normalize(direction);
-    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), forward));
-    const glm::vec3 up = glm::cross(forward, right);
-    return glm::quat_cast(glm::mat3(right, up, forward));
-}
+using testsupport::LookRotation;
 
-class GlDrawablesTest : public ::testing::Test {
+class GlDrawablesTest : public testsupport::GlSceneFixture {
 protected:
-    void SetUp() override {
-        SKIP_WITHOUT_GL(ctx);
-        pipeline().SetBackend(std::make_unique<GlRenderBackend>());
-        pipeline().SetRenderEveryFrame(false);
-        target = std::make_shared<RenderTexture>(kWidth, kHeight, 24);
-    }
-
-    RenderPipeline& pipeline() { return RenderPipeline::Of(engine); }
+    GlDrawablesTest() : GlSceneFixture(kWidth, kHeight) {}
 
     Camera& LookFrom(const glm::vec3& position, const glm::vec3& at, float fov = 40.0f) {
         SceneObject& object = engine.scene().CreateObject("Camera");
@@ -129,31 +117,11 @@ protected:
         return image.GetPixel(static_cast<int>(p.x), static_cast<int>(p.y));
     }
 
-    // How many pixels in a square of `half` pixels around a world point pass `test`.
-    template <class Test>
-    int CountAround(const PixelImage& image, const glm::vec3& world, int half, Test test) const {
-        const glm::vec2 p = Screen(world);
-        int n = 0;
-        for (int y = static_cast<int>(p.y) - half; y <= static_cast<int>(p.y) + half; ++y) {
-            for (int x = static_cast<int>(p.x) - half; x <= static_cast<int>(p.x) + half; ++x) {
-                if (x >= 0 && y >= 0 && x < kWidth && y < kHeight) n += test(image.GetPixel(x, y));
-            }
-        }
-        return n;
-    }
-
+    // Draws the camera's picture and saves it as artifacts/<name>.png.
     PixelImage Snapshot(const std::string& name) {
         camera->Render();
-        PixelImage image(target->width(), target->height());
-        image.ReadPixels(*target, {0, 0, target->width(), target->height()});
-        testsupport::SaveArtifact(image, name);
-        return image;
+        return SaveTarget(name);
     }
-
-    testsupport::GlTestContext ctx;
-    Engine engine;
-    RenderTextureRef target;
-    Camera* camera = nullptr;
 };
 
 // Left to right: idle, running, throwing (at the release), carrying, jumping, dancing, dead.

@@ -25,7 +25,7 @@
 #include "platform/render/render_pipeline.h"
 #include "platform/render/render_texture.h"
 #include "support/artifacts.h"
-#include "support/gl_test_context.h"
+#include "support/gl_scene_fixture.h"
 
 namespace platform::gl {
 namespace {
@@ -45,22 +45,15 @@ bool IsPool(glm::u8vec4 c) {
     return c.r > c.g + 35 && c.b > c.g + 5;
 }
 
-glm::quat LookRotation(const glm::vec3& direction) {
-    const glm::vec3 forward = glm::normalize(direction);
-    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), forward));
-    const glm::vec3 up = glm::cross(forward, right);
-    return glm::quat_cast(glm::mat3(right, up, forward));
-}
+using testsupport::LookRotation;
 
-class GlFluidTest : public ::testing::Test {
+class GlFluidTest : public testsupport::GlSceneFixture {
 protected:
+    GlFluidTest() : GlSceneFixture(kWidth, kHeight) {}
+
     void SetUp() override {
-        SKIP_WITHOUT_GL(ctx);
-        auto owned = std::make_unique<GlRenderBackend>();
-        backend = owned.get();
-        pipeline().SetBackend(std::move(owned));
-        pipeline().SetRenderEveryFrame(false);
-        target = std::make_shared<RenderTexture>(kWidth, kHeight, 24);
+        GlSceneFixture::SetUp();
+        if (IsSkipped()) return;
         MakeCamera({0.0f, 4.0f, -7.0f}, {0.0f, 1.0f, 0.0f});
         MakeGround();
         SceneObject& object = engine.scene().CreateObject("Fluid");
@@ -72,8 +65,6 @@ protected:
         fluid->SetJetHeight(2.4f);
         fluid->SetSpread(1.2f);
     }
-
-    RenderPipeline& pipeline() { return RenderPipeline::Of(engine); }
 
     void MakeCamera(const glm::vec3& position, const glm::vec3& at) {
         SceneObject& object = engine.scene().CreateObject("Camera");
@@ -94,23 +85,7 @@ protected:
     PixelImage RunAndDraw(float seconds, float step, const std::string& name) {
         engine.RunFrames(static_cast<int>(seconds / step + 0.5f), step);
         camera->Render();
-        PixelImage image(target->width(), target->height());
-        image.ReadPixels(*target, {0, 0, target->width(), target->height()});
-        testsupport::SaveArtifact(image, name);
-        return image;
-    }
-
-    // How many pixels in a square of `half` pixels around a world point pass `test`.
-    template <class Test>
-    int CountAround(const PixelImage& image, const glm::vec3& world, int half, Test test) const {
-        const glm::vec3 p = camera->WorldToScreenPoint(world);
-        int n = 0;
-        for (int y = static_cast<int>(p.y) - half; y <= static_cast<int>(p.y) + half; ++y) {
-            for (int x = static_cast<int>(p.x) - half; x <= static_cast<int>(p.x) + half; ++x) {
-                if (x >= 0 && y >= 0 && x < kWidth && y < kHeight) n += test(image.GetPixel(x, y));
-            }
-        }
-        return n;
+        return SaveTarget(name);
     }
 
     template <class Test>
@@ -128,11 +103,6 @@ protected:
         fluid->SetEnabled(true);
     }
 
-    testsupport::GlTestContext ctx;
-    Engine engine;
-    GlRenderBackend* backend = nullptr;
-    RenderTextureRef target;
-    Camera* camera = nullptr;
     FluidSolver* fluid = nullptr;
 };
 

@@ -28,7 +28,7 @@
 #include "platform/render/render_pipeline.h"
 #include "platform/render/render_texture.h"
 #include "support/artifacts.h"
-#include "support/gl_test_context.h"
+#include "support/gl_scene_fixture.h"
 
 namespace platform::gl {
 namespace {
@@ -55,28 +55,18 @@ bool IsOrange(glm::u8vec4 c) {
     return c.r > c.g && c.g > c.b && c.r > c.b + 60;
 }
 
-// A rotation whose forward (+z) axis points along `direction` with +y kept up.
-glm::quat LookRotation(const glm::vec3& direction) {
-    const glm::vec3 forward = glm::normalize(direction);
-    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), forward));
-    const glm::vec3 up = glm::cross(forward, right);
-    return glm::quat_cast(glm::mat3(right, up, forward));
-}
+using testsupport::LookRotation;
 
 // An engine whose pipeline draws with the GPU backend into a small render target.
-class GlSceneTest : public ::testing::Test {
+class GlSceneTest : public testsupport::GlSceneFixture {
 protected:
+    GlSceneTest() : GlSceneFixture(kWidth, kHeight) {}
+
     void SetUp() override {
-        SKIP_WITHOUT_GL(ctx);
-        auto owned = std::make_unique<GlRenderBackend>();
-        backend = owned.get();
-        pipeline().SetBackend(std::move(owned));
-        pipeline().SetRenderEveryFrame(false);
-        target = std::make_shared<RenderTexture>(kWidth, kHeight, 24);
+        GlSceneFixture::SetUp();
+        if (IsSkipped()) return;
         camera = &MakeCamera("Main", {0, 3, -6}, target);
     }
-
-    RenderPipeline& pipeline() { return RenderPipeline::Of(engine); }
 
     Camera& MakeCamera(const char* name, const glm::vec3& position, RenderTextureRef into) {
         SceneObject& object = engine.scene().CreateObject(name);
@@ -98,12 +88,7 @@ protected:
     }
 
     // The target as drawn, saved as artifacts/<name>.png.
-    PixelImage Snapshot(const std::string& name) {
-        PixelImage image(target->width(), target->height());
-        image.ReadPixels(*target, {0, 0, target->width(), target->height()});
-        Save(image, name);
-        return image;
-    }
+    PixelImage Snapshot(const std::string& name) { return SaveTarget(name); }
 
     static void Save(const PixelImage& image, const std::string& name) {
         testsupport::SaveArtifact(image, name);
@@ -114,12 +99,6 @@ protected:
         const glm::vec3 p = camera->WorldToScreenPoint(world);
         return image.GetPixel(static_cast<int>(p.x), static_cast<int>(p.y));
     }
-
-    testsupport::GlTestContext ctx;
-    Engine engine;
-    GlRenderBackend* backend = nullptr;
-    RenderTextureRef target;
-    Camera* camera = nullptr;
 };
 
 TEST_F(GlSceneTest, LitBoxStandsOutFromTheSkyWithFacesOfDifferentBrightness) {
