@@ -131,7 +131,9 @@ bool WebPage::Start() {
 void WebPage::AnnounceStorage() {
     const platform::browser_storage::SyncState storage = platform::browser_storage::State();
     if (storage.saving) return;
-    if (storage.lock == platform::browser_storage::SaveLock::Other) {
+    // The other tab may have closed already while this page was reading the saved data.
+    if (storage.lock == platform::browser_storage::SaveLock::Other ||
+        storage.lock == platform::browser_storage::SaveLock::Freed) {
         std::cerr << "runner: another tab is playing this game and saving its progress; this tab "
                      "plays without saving\n";
         game_->ShowNotice("The game is open in another tab.\nProgress made here is not saved.",
