@@ -12,9 +12,32 @@
 #include "platform/storage/browser_storage.h"
 #include "platform/storage/preference_store.h"
 
+// The page closing calls back into the game through this export.
+extern "C" EMSCRIPTEN_KEEPALIVE void runner_web_page_closing(void* page) {
+    static_cast<app::web::WebPage*>(page)->OnClosing();
+}
+
+// clang-format off
+// A pagehide that keeps the page for the back button (persisted) is only a hidden page.
+EM_JS(void, runner_listen_pagehide, (void* page), {
+    const onHide = function(event) {
+        if (!event.persisted) Module["_runner_web_page_closing"](page);
+    };
+    Object.defineProperty(Module, "runnerOnPageHide", {value: onHide, configurable: true});
+    addEventListener("pagehide", onHide);
+});
+
+EM_JS(void, runner_unlisten_pagehide, (), {
+    if (Module.runnerOnPageHide) removeEventListener("pagehide", Module.runnerOnPageHide);
+});
+// clang-format on
+
 namespace app::web {
 
 namespace {
+
+// Seconds the notices about saving stay on screen: they tell the player that progress is lost.
+constexpr double kStorageNoticeSeconds = 10.0;
 
 // The page's own settings come first, so the page's ?arg= parameters can change them.
 std::vector<std::string> PageArgs(std::vector<std::string> extra) {
@@ -31,42 +54,51 @@ int CurrentLevel() {
 
 }  // namespace
 
-WebPage::WebPage(std::vector<std::string> args) : args_(PageArgs(std::move(args))) {
+// The command line is read first: a page that does not save (--no-save) leaves the browser's
+// storage and its lock alone, so it never stops another tab from saving.
+WebPage::WebPage(std::vector<std::string> args)
+    : options_(ParseRunnerOptions(PageArgs(std::move(args)), optionsError_)) {
     setenv("RUNNER_ASSET_DIR", kAssetFolder, 1);
-    platform::browser_storage::Mount(kSaveFolder);
+    if (options_ && !options_->noSave && options_->dataDir == kSaveFolder) {
+        platform::browser_storage::Mount(kSaveFolder);
+        mounted_ = true;
+    }
     emscripten_set_visibilitychange_callback(this, false, &WebPage::OnVisibility);
+    runner_listen_pagehide(this);
 }
 
 WebPage::~WebPage() {
+    runner_unlisten_pagehide();
     emscripten_set_visibilitychange_callback(nullptr, false, nullptr);
 }
 
 bool WebPage::Frame() {
     if (!game_) {
-        if (!platform::browser_storage::Loaded()) return true;
+        if (mounted_ && !platform::browser_storage::Loaded()) return true;
         if (!Start()) return false;
     }
     const double start = emscripten_get_now();
     const bool running = game_->RunFrame();
     workMs_ += emscripten_get_now() - start;
+    if (watchLock_) WatchLock();
     EM_ASM(
         {
             Module.runnerFrames = $0;
             Module.runnerLevel = $1;
             Module.runnerWorkMs = $2;
+            Module.runnerQuit = $3;
         },
-        static_cast<int>(game_->frames()), CurrentLevel(), workMs_);
+        static_cast<int>(game_->frames()), CurrentLevel(), workMs_, game_->quit() ? 1 : 0);
     return running;
 }
 
-// Reads the command line and the content, then opens the game on the page's canvas.
+// Reads the content, then opens the game on the page's canvas.
 bool WebPage::Start() {
-    std::string error;
-    std::optional<RunnerOptions> options = ParseRunnerOptions(args_, error);
-    if (!options) {
-        std::cerr << "runner: " << error << "\n";
+    if (!options_) {
+        std::cerr << "runner: " << optionsError_ << "\n";
         return false;
     }
+    std::optional<RunnerOptions> options = options_;
     options->headless = false;
     if (options->noSave) options->dataDir.clear();
     content::ContentErrors errors;
@@ -76,6 +108,7 @@ bool WebPage::Start() {
         return false;
     }
     platform::window::OpenError openError = platform::window::OpenError::None;
+    std::string error;
     game_ = WindowGame::Open(std::make_shared<const content::GameContent>(std::move(*loaded)),
                              *options, std::cout, openError, error);
     if (!game_) {
@@ -90,12 +123,52 @@ bool WebPage::Start() {
     if (!game_->startupProblems().empty()) {
         game_->ShowNotice("Saved progress could not be read in full.", kNoticeSeconds);
     }
+    if (mounted_) AnnounceStorage();
     return true;
+}
+
+// A page that does not save says so, on the screen and in the console.
+void WebPage::AnnounceStorage() {
+    const platform::browser_storage::SyncState storage = platform::browser_storage::State();
+    if (storage.saving) return;
+    // The other tab may have closed already while this page was reading the saved data.
+    if (storage.lock == platform::browser_storage::SaveLock::Other ||
+        storage.lock == platform::browser_storage::SaveLock::Freed) {
+        std::cerr << "runner: another tab is playing this game and saving its progress; this tab "
+                     "plays without saving\n";
+        game_->ShowNotice("The game is open in another tab.\nProgress made here is not saved.",
+                          kStorageNoticeSeconds);
+        watchLock_ = true;
+        return;
+    }
+    std::cerr << "runner: the saved progress could not be read from the browser's storage ("
+              << storage.error << "); this tab plays without saving\n";
+    game_->ShowNotice("Saved progress could not be read.\nProgress made here is not saved.",
+                      kStorageNoticeSeconds);
+}
+
+// Once the other tab has closed, a reload makes this one the saving tab; it says so when the
+// screen is free of the first notice.
+void WebPage::WatchLock() {
+    if (platform::browser_storage::Lock() != platform::browser_storage::SaveLock::Freed) return;
+    if (game_->notice()) return;
+    watchLock_ = false;
+    std::cerr << "runner: the other tab has closed; reload this page to save progress\n";
+    game_->ShowNotice("The other tab has closed.\nReload the page to save progress.",
+                      kStorageNoticeSeconds);
+}
+
+// The page is going away as a window closes: the quit step, and its saves kept at once.
+void WebPage::OnClosing() {
+    if (!game_) return;
+    platform::browser_storage::Closing();
+    game_->Quit();
+    EM_ASM({ Module.runnerQuit = 1; });
 }
 
 // A hidden page may be closed without warning: the store goes to the browser's storage now.
 void WebPage::OnHidden(bool hidden) {
-    if (!game_) return;
+    if (!game_ || game_->quit()) return;
     game_->engine().time().SetPaused(hidden);
     EM_ASM({ Module.runnerPaused = $0; }, hidden ? 1 : 0);
     if (hidden) game_->engine().prefs().Save();

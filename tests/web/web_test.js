@@ -1,7 +1,10 @@
 // The web build in a browser: serves build-web/site/ on 127.0.0.1, opens it in Debian's
 // headless Chromium as a 540x960 touch screen, plays level 1 with a scripted finger, looks at
-// the start, running and win pictures, then reloads the page (and starts the browser again on
-// the same profile) and sees level 2 chosen from the progress the page saved.
+// the start, running and win pictures, then reloads the page and sees level 2 chosen from the
+// progress the page saved, with the start screen back (the page ran the game's quit step as it
+// went away). A second tab of the game plays without saving and takes over once the first one
+// closes; a reload right after a level ends keeps that level; a restart of the browser on the
+// same profile finds it too.
 //
 //   node tests/web/web_test.js            the test (builds the site first when it is missing)
 //   node tests/web/web_test.js --measure  load time and frame times of level 8, bot playing
@@ -103,6 +106,10 @@ async function shot(page, name) {
       crowd: (r, gr, b) => b > 150 && gr > 110 && b - r > 70 && gr - r > 30,
       door: (r, gr, b) => gr > 120 && gr - r > 45 && gr - b > 45,
       button: (r, gr, b) => gr > 150 && gr - r > 60 && gr - b > 60,
+      // The white "Tap to play" of the start screen (the track is greyer).
+      white: (r, gr, b) => r >= 245 && gr >= 245 && b >= 245,
+      // The yellow of the game's notices over the middle of the screen.
+      notice: (r, gr, b) => r > 220 && gr > 190 && gr < 245 && b < 150 && r - b > 100,
     };
     const count = (name, x0, y0, x1, y1) => {
       let n = 0;
@@ -121,6 +128,8 @@ async function shot(page, name) {
       crowd: count('crowd', 0.35, 0.5, 0.65, 0.85),
       door: count('door', 0.3, 0.08, 0.7, 0.5),
       button: count('button', 0.0, 0.5, 1.0, 1.0),
+      tapToPlay: count('white', 0.2, 0.36, 0.8, 0.43),
+      notice: count('notice', 0.0, 0.4, 1.0, 0.6),
     };
   }, Buffer.from(png).toString('base64'));
 }
@@ -161,6 +170,26 @@ async function hideAndShow(browser, page) {
   await page.waitForFunction('document.visibilityState === "visible"', { timeout: 5000 });
   await framesFor(page, 10);
   check((await page.evaluate('Module.runnerPaused')) === 0, 'a page shown again plays on');
+  // A page kept for the back button may come back as well: only hidden, not quit.
+  await page.evaluate(() => dispatchEvent(new PageTransitionEvent('pagehide', { persisted: true })));
+  await framesFor(page, 10);
+  check((await page.evaluate('Module.runnerQuit')) === 0,
+        'hiding the page, or keeping it for the back button, does not quit the game');
+}
+
+// Notes, in the page's frames, the storage's state in the first frame after the next save:
+// the game saves inside its frame, which runs before this check in the same frame.
+async function watchNextSave(page) {
+  await page.evaluate(() => {
+    const s = Module.runnerStorage;
+    const before = s.requested;
+    window.testSaveSeen = null;
+    const look = () => {
+      if (s.requested > before) window.testSaveSeen = { requested: s.requested, confirmed: s.confirmed };
+      else requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  });
 }
 
 async function waitForLine(lines, prefix, ms) {
@@ -197,12 +226,16 @@ async function playLevelOne(browser, url) {
   check(running.door > 150, 'running: the doors ahead', `${running.door} px`);
 
   await hideAndShow(browser, page);
+  await watchNextSave(page);
   const end = await waitForLine(lines, '{"level":1,', 180000);
   check(end && end.includes('"won":true'), 'level 1 won with the finger', end || 'no end');
   const win = await shot(page, 'win');
   checkPicture(win, 'win');
   check(win.button > 400, 'win: the green next-level button', `${win.button} px`);
-  // The win saved the store; the save is done once the page's sync has covered it.
+  // The win saved the store; the save is done once the page's sync has covered it, not before.
+  const seen = await page.evaluate('window.testSaveSeen');
+  check(seen && seen.confirmed < seen.requested, 'the win\'s save is not done before its sync',
+        JSON.stringify(seen));
   await page.waitForFunction(
     'Module.runnerStorage.requested > 0 && Module.runnerStorage.confirmed === Module.runnerStorage.requested',
     { timeout: 10000 });
@@ -213,11 +246,66 @@ async function playLevelOne(browser, url) {
   return page;
 }
 
-async function seesLevelTwo(page, how) {
+// The page plays `level` from the saved progress; with `startScreen` the start screen shows
+// (the last page went away through the game's quit step) and it says whether the page saves.
+async function seesLevel(page, level, how, startScreen) {
   await page.waitForFunction('window.Module && Module.runnerFrames > 20', { timeout: 60000 });
-  check((await page.evaluate('Module.runnerLevel')) === 2, `${how}: level 2 from the saved progress`);
-  const p = await shot(page, `level2_${how}`);
-  checkPicture(p, `level 2 after ${how}`);
+  check((await page.evaluate('Module.runnerLevel')) === level,
+        `${how}: level ${level} from the saved progress`);
+  const p = await shot(page, `level${level}_${how}`);
+  checkPicture(p, `level ${level} after ${how}`);
+  if (startScreen) {
+    check(p.tapToPlay > 400, `${how}: the start screen is back ("Tap to play")`, `${p.tapToPlay} px`);
+  }
+  return p;
+}
+
+const storageOf = (page) => page.evaluate('Module.runnerStorage');
+
+// A second tab while the first one saves: it says so, plays on the saved progress and saves
+// nothing, even when it wins a level (key N in developer mode). Closing it changes nothing.
+async function secondTabSavesNothing(browser, first, devUrl) {
+  const { page: second, lines } = await openGame(browser, devUrl);
+  await framesFor(second, 30);
+  const s = await storageOf(second);
+  check(s.lock === 'other' && !s.saving, 'a second tab does not get the save lock', JSON.stringify(s));
+  check(lines.some((l) => l.startsWith('runner: another tab is playing')),
+        'a second tab says that it does not save', lines.filter((l) => l.startsWith('runner:')).join(' | '));
+  const p = await shot(second, 'second_tab');
+  check(p.notice > 300, 'a second tab shows the notice', `${p.notice} px`);
+  check((await second.evaluate('Module.runnerLevel')) === 2, 'a second tab plays the saved level 2');
+  await second.keyboard.press('n');
+  await second.waitForFunction('Module.runnerLevel === 3', { timeout: 10000 });
+  await framesFor(second, 10);
+  check((await storageOf(second)).requested === 0, 'a second tab\'s win is kept in memory only');
+  check((await storageOf(first)).saving, 'the first tab still saves');
+  await second.close();
+}
+
+// The first tab closes while a second one plays: the second gets the lock, says that a reload
+// saves again, and after the reload it saves, from the first tab's progress.
+async function secondTabTakesOver(browser, first, devUrl) {
+  const { page: second, lines } = await openGame(browser, devUrl);
+  await framesFor(second, 10);
+  await first.close();
+  await second.waitForFunction('Module.runnerStorage.lock === "freed"', { timeout: 10000 });
+  const told = await waitForLine(lines, 'runner: the other tab has closed', 20000);
+  check(Boolean(told), 'the second tab says the first one has closed', told || 'nothing');
+  check(!(await storageOf(second)).saving, 'the second tab saves only after a reload');
+  await second.reload();
+  await seesLevel(second, 2, 'the first tab closed', true);
+  const s = await storageOf(second);
+  check(s.lock === 'held' && s.saving, 'the reloaded second tab saves', JSON.stringify(s));
+  return second;
+}
+
+// A reload at once after a level ends (its save not waited for) keeps the level won.
+async function reloadRightAfterWin(page) {
+  const saves = (await storageOf(page)).requested;
+  await page.keyboard.press('n');
+  await page.waitForFunction(`Module.runnerStorage.requested > ${saves}`, { timeout: 10000, polling: 'raf' });
+  await page.reload();
+  await seesLevel(page, 3, 'a reload right after a win', true);
 }
 
 // The canvas fills a phone-shaped window, is a 9:16 column in a wide one, and has as many
@@ -257,14 +345,18 @@ async function test() {
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'runner-web-'));
   try {
+    const devUrl = `${url}?arg=--dev`;
     let browser = await launch(profile);
     const page = await playLevelOne(browser, url);
     await page.reload();
-    await seesLevelTwo(page, 'reload');
+    await seesLevel(page, 2, 'reload', true);
+    await secondTabSavesNothing(browser, page, devUrl);
+    const second = await secondTabTakesOver(browser, page, devUrl);
+    await reloadRightAfterWin(second);
     await browser.close();
     browser = await launch(profile);
     const { page: again } = await openGame(browser, url);
-    await seesLevelTwo(again, 'restart');
+    await seesLevel(again, 3, 'restart', false);
     await followsTheWindow(again);
     await browser.close();
   } finally {
