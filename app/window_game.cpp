@@ -132,11 +132,20 @@ bool WindowGame::RunFrame() {
     window_->Swap();
     WatchLevelEnd();
     // The game may quit by itself too; the store is saved all the same.
-    if (engine_->input().GetKeyDown(platform::Key::Escape) || engine_->quitRequested() ||
-        BoundReached()) {
+    if (EscapeQuits() || engine_->quitRequested() || BoundReached()) {
         Quit();
     }
     return !quit_;
+}
+
+// In a browser Escape belongs to the browser (it leaves full screen); a page that stopped its
+// game on it would just freeze, since only the browser can close the tab.
+bool WindowGame::EscapeQuits() const {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return engine_->input().GetKeyDown(platform::Key::Escape);
+#endif
 }
 
 void WindowGame::Run() {

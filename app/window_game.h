@@ -89,6 +89,8 @@ private:
     void TakeScreenshots();
     bool LastLevelOver() const;
     bool BoundReached() const;
+    /// Whether Escape was pressed this frame where it quits the game (not in a browser).
+    bool EscapeQuits() const;
     void UpdateNotice();
 
     RunnerOptions options_;
