@@ -144,11 +144,12 @@ void BuildEndRoad(SceneObject& root, const EndGameSettings& settings) {
     inside.AddComponent<platform::BoxCollider>().SetSize(slab);
     road.roadMeshObject = &inside;
 
-    // The "x n" lies on the road surface, centred, in the clear stretch before the road's end
-    // objects: the run-out camera looks down the middle of the roads, so the label stays on
-    // screen on narrow phones too, where a label beside the road would fall off the left edge.
-    const float clear = std::min(1.4f, 0.25f * settings.roadLength);
-    const glm::vec3 textAt(0.0f, 0.03f, -0.5f * settings.roadLength + clear);
+    // The "x n" lies on the road surface, centred, just before the road's end objects (the
+    // previous road's blocks would hide it further back): the run-out camera looks down the
+    // middle of the roads, so the label stays on screen on narrow phones too, where a label
+    // beside the road falls off the left edge.
+    const float labelZ = std::max(-0.5f * settings.roadLength + 0.45f, -0.5f * kBlockSize.z - 0.7f);
+    const glm::vec3 textAt(0.0f, 0.03f, labelZ);
     road.multiplyText = &WorldText(root, "MultiplyText", textAt, 90.0f);
     road.multiplyText->Object().transform().SetLocalEulerAngles(glm::vec3(90.0f, 0.0f, 0.0f));
     road.multiplyText->SetColor(glm::vec4(0.2f, 0.22f, 0.35f, 1.0f));
