@@ -144,8 +144,15 @@ void BuildEndRoad(SceneObject& root, const EndGameSettings& settings) {
     inside.AddComponent<platform::BoxCollider>().SetSize(slab);
     road.roadMeshObject = &inside;
 
-    const glm::vec3 textAt(-settings.roadWidth * 0.5f - 0.6f, 0.5f, 0.0f);
+    // The "x n" lies on the road surface, centred, just before the road's end objects (the
+    // previous road's blocks would hide it further back): the run-out camera looks down the
+    // middle of the roads, so the label stays on screen on narrow phones too, where a label
+    // beside the road falls off the left edge.
+    const float labelZ = std::max(-0.5f * settings.roadLength + 0.45f, -0.5f * kBlockSize.z - 0.7f);
+    const glm::vec3 textAt(0.0f, 0.03f, labelZ);
     road.multiplyText = &WorldText(root, "MultiplyText", textAt, 90.0f);
+    road.multiplyText->Object().transform().SetLocalEulerAngles(glm::vec3(90.0f, 0.0f, 0.0f));
+    road.multiplyText->SetColor(glm::vec4(0.2f, 0.22f, 0.35f, 1.0f));
 
     const int count = settings.objectsPerRoad;
     const float spacing = count > 0 ? settings.roadWidth / static_cast<float>(count) : 0.0f;
@@ -173,12 +180,20 @@ void BuildBoard(SceneObject& root) {
     reached.SetActive(false);
 }
 
+// Where the distance board's celebration camera stands and looks, from the board's foot.
+constexpr glm::vec3 kCelebrationCameraAt{-3.0f, 4.0f, -6.0f};
+constexpr glm::vec3 kCelebrationLookOffset{0.0f, -0.9f, 0.0f};
+
 void BuildDistanceBoard(SceneObject& root) {
     auto& board = root.AddComponent<HighScoreTabela>();
     BuildBoard(root);
-    SceneObject& camera = Child(root, "HighScoreCamera", glm::vec3(-3.0f, 4.0f, -6.0f));
+    SceneObject& camera = Child(root, "HighScoreCamera", kCelebrationCameraAt);
     auto& rig = camera.AddComponent<platform::VirtualCamera>();
     rig.SetLookAt(&root);
+    // The win card covers the middle of the screen while the new best is celebrated: the rig
+    // looks below the board's foot, so the board's face shows in the top fifth of the view,
+    // above the card and below the money counter.
+    rig.SetLookAtOffset(kCelebrationLookOffset);
     rig.SetPriority(40);
     camera.SetActive(false);
     board.highScoreCamera = &camera;

@@ -181,6 +181,9 @@ void BuildProjectile(SceneObject& root, int kind) {
 // ---- upgrade doors ----
 
 constexpr glm::vec3 kDoorSize{2.2f, 2.4f, 0.3f};
+// Font size of the door and gate captions: "Fire Range" in bold is about six em wide, so it
+// fits their 2.0-unit (200 canvas units) glass.
+constexpr float kCaptionSize = 28.0f;
 
 platform::MeshRef Combined(std::initializer_list<platform::CombineInstance> parts) {
     return platform::Mesh::Combine(std::vector<platform::CombineInstance>(parts));
@@ -238,10 +241,12 @@ void BuildUpgradeDoor(SceneObject& root, DoorType1Controller::DoorType type, flo
     door.healParticle = &AddBurst(heal, glm::vec4(1.0f));
     AddBurst(Child(heal, "Sparks"), glm::vec4(1.0f));
 
+    // Sized so the longest caption ("Fire Range") and any value up to six characters
+    // ("+999.9", "-99.9") stay on the glass with a margin.
     SceneObject& canvas = WorldCanvas(root, glm::vec3(0.0f, 1.2f, -0.05f));
-    door.headerText = &AddText(canvas, "Header", glm::vec3(0.0f, 70.0f, 0.0f), 36.0f);
-    door.mainValueText = &AddText(canvas, "MainValue", glm::vec3(0.0f, 0.0f, 0.0f), 64.0f);
-    door.multiplyText = &AddText(canvas, "Multiply", glm::vec3(0.0f, -70.0f, 0.0f), 28.0f);
+    door.headerText = &AddText(canvas, "Header", glm::vec3(0.0f, 68.0f, 0.0f), kCaptionSize);
+    door.mainValueText = &AddText(canvas, "MainValue", glm::vec3(0.0f, 0.0f, 0.0f), 42.0f);
+    door.multiplyText = &AddText(canvas, "Multiply", glm::vec3(0.0f, -66.0f, 0.0f), 26.0f);
 }
 
 constexpr const char* DoorTypeName(DoorType1Controller::DoorType type) {
@@ -327,7 +332,7 @@ void BuildGate(SceneObject& root, GateType type, GatePropertyType property, int 
         &AddMesh(Child(root, "Curtain", glm::vec3(0.0f, 1.2f, 0.0f)),
                  platform::Mesh::Box(glm::vec3(2.1f, 2.3f, 0.02f)), {m.greenCurtain});
     SceneObject& canvas = WorldCanvas(root, glm::vec3(0.0f, 1.3f, -0.15f));
-    gate.gateInfoText = &AddText(canvas, "Info", glm::vec3(0.0f, 80.0f, 0.0f), 36.0f);
+    gate.gateInfoText = &AddText(canvas, "Info", glm::vec3(0.0f, 80.0f, 0.0f), kCaptionSize);
     gate.gateLevelText = &AddText(canvas, "Level", glm::vec3(0.0f, 0.0f, 0.0f), 64.0f);
     SceneObject& holder = Child(canvas, "MultiplierHolder", glm::vec3(0.0f, -80.0f, 0.0f));
     holder.AddComponent<platform::Image>().SetSprite("MultiplierFrame");
