@@ -1260,6 +1260,10 @@ void PhysicsWorld::Impl::Pull() {
 bool PhysicsWorld::Impl::SweepCollector::needsCollision(btBroadphaseProxy* proxy) const {
     const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (other == self || !impl->MayTouch(self, other)) return false;
+    // A collider already in touch with this one gains nothing from the sweep (the table keeps
+    // the pair as it is): no shape test.
+    const int idx = other->getUserIndex();
+    if (idx >= 0 && impl->table.Contains(PairKey(selfSlot, idx))) return false;
     ++impl->stats.sweepShapeTests;
     return true;
 }

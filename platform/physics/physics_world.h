@@ -36,7 +36,8 @@ class Rigidbody;
 /// A collider that moved since the previous step by more than half its smallest size is swept
 /// along the straight line between the two places, so a small, fast one enters a thin trigger
 /// it passed through within one step (and exits in the next step). The sweep looks only at
-/// colliders the layer and pair rules let it report with. To put a collider somewhere
+/// colliders the layer and pair rules let it report with and that it is not touching already
+/// (those keep their pair as it is). To put a collider somewhere
 /// else without touching what lies between, switch it off, move it and switch it on again (as
 /// the object pool does).
 /// Cost: when many colliders joined in a frame or a scene load (a level switching on), they are
@@ -94,7 +95,8 @@ public:
         int overlapTests = 0;
         /// Colliders swept from their previous place.
         int sweeps = 0;
-        /// Colliders that a sweep tested its shape against (after the layer and pair rules).
+        /// Colliders that a sweep tested its shape against (after the layer and pair rules,
+        /// and not those it touches already).
         int sweepShapeTests = 0;
     };
     /// Figures of the last step.
