@@ -150,6 +150,8 @@ void Engine::DoLoad(int index) {
             scenes_[static_cast<std::size_t>(next)].builder(*scene_);
         }
         RunLoadCalls();
+        // The systems' set-up for the new scene counts as load time, not as its first frame.
+        if (pendingLoad_ < 0) ForEachSystem([](EngineSystem& s) { s.OnSceneLoaded(); });
         next = pendingLoad_;
     }
     loading_ = false;

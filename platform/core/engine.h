@@ -35,6 +35,8 @@ public:
     virtual void OnEndOfFrame() {}
     /// After the scene's objects were destroyed by a scene load.
     virtual void OnSceneUnloaded() {}
+    /// Once a scene load built the whole scene and ran its load calls, before its first frame.
+    virtual void OnSceneLoaded() {}
 };
 
 /// Options for a new engine.

@@ -43,6 +43,8 @@ constexpr btScalar kMaxMargin = btScalar(0.04);
 constexpr btScalar kBoundsSlack = btScalar(0.02);
 // Shapes the world keeps at most before it drops those no collider holds.
 constexpr std::size_t kShapeCacheLimit = 512;
+// Colliders waiting to join at the end of a frame from which they join ahead of the next step.
+constexpr std::size_t kTakeInBatch = 64;
 // Steps of its last motion a moving trigger's broadphase bounds reach ahead.
 constexpr float kBoundsLookAhead = 4.0f;
 // Bullet user index 2 of a trigger's own collision object: its pairs skip Bullet's narrowphase.
@@ -251,6 +253,7 @@ struct PhysicsWorld::Impl {
     StepStats stats;
     std::uint32_t step = 1;
     int colliderCount = 0;
+    int takenIn = 0;       // colliders handed to Bullet ahead of their first step
     int dynamicCount = 0;  // dynamic bodies in the Bullet world
     bool topologyDirty = false;
     bool resolveAll = false;
@@ -274,7 +277,8 @@ struct PhysicsWorld::Impl {
     void Scan();
     void ReadPlacement(Proxy& p, int slot);
     void QueuePush(Proxy& p, int slot);
-    void Sync();
+    void Sync(bool rebuildBodies = true);
+    void TakeIn();
     void Detach(int slot);
     void Attach(int slot, int bodySlot);
     void BuildShape(Proxy& p);
@@ -588,7 +592,35 @@ void PhysicsWorld::Impl::ApplyBodyProps(BodySlot& b) {
     b.propsDirty = false;
 }
 
-void PhysicsWorld::Impl::Sync() {
+// Hands a large batch of joining colliders to Bullet now, exactly as the next step's Sync would
+// (same order, same placement unless they move meanwhile), leaving bodies to that step: a
+// body rebuilt here would enter Bullet's object list ahead of colliders joining later.
+void PhysicsWorld::Impl::TakeIn() {
+    if (!topologyDirty || dirtyList.size() < kTakeInBatch) return;
+    for (const int slot : dirtyList) {
+        Proxy& p = proxies[static_cast<std::size_t>(slot)];
+        if (!p.active || p.raw->IsDestroying()) return;  // the step sorts those out
+        // As Scan would read them (every collider here is marked dirty already).
+        p.layer = std::clamp(p.raw->Object().layer(), 0, kLayerCount - 1);
+        p.trigger = p.raw->isTrigger();
+    }
+    const std::size_t pushed = pushList.size();
+    for (std::size_t k = 0; k < dirtyList.size(); ++k) {  // index loop: reading may mark more
+        const int slot = dirtyList[k];
+        Proxy& p = proxies[static_cast<std::size_t>(slot)];
+        if (!p.placed) ReadPlacement(p, slot);
+    }
+    takenIn += static_cast<int>(dirtyList.size());
+    Sync(false);
+    // The step reads these placements again and queues them in slot order, as it would have.
+    for (std::size_t k = pushed; k < pushList.size(); ++k) {
+        proxies[static_cast<std::size_t>(pushList[k])].placed = false;
+    }
+    pushList.resize(pushed);
+    topologyDirty = true;
+}
+
+void PhysicsWorld::Impl::Sync(bool rebuildBodies) {
     if (!topologyDirty) return;
     topologyDirty = false;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
@@ -628,6 +660,7 @@ void PhysicsWorld::Impl::Sync() {
     dirtyList.clear();
     resolveAll = false;
     rebuildAll = false;
+    if (!rebuildBodies) return;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         if (bodies[i].inUse && bodies[i].rebuild) RebuildBody(static_cast<int>(i));
     }
@@ -1227,6 +1260,10 @@ void PhysicsWorld::Impl::Pull() {
 bool PhysicsWorld::Impl::SweepCollector::needsCollision(btBroadphaseProxy* proxy) const {
     const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (other == self || !impl->MayTouch(self, other)) return false;
+    // A collider already in touch with this one gains nothing from the sweep (the table keeps
+    // the pair as it is): no shape test.
+    const int idx = other->getUserIndex();
+    if (idx >= 0 && impl->table.Contains(PairKey(selfSlot, idx))) return false;
     ++impl->stats.sweepShapeTests;
     return true;
 }
@@ -1465,6 +1502,18 @@ void PhysicsWorld::OnPhysicsStep(float fixedDelta) {
     w.Collect();
     w.Deliver();
     w.ReleaseFinished();
+}
+
+void PhysicsWorld::OnEndOfFrame() {
+    impl_->TakeIn();
+}
+
+void PhysicsWorld::OnSceneLoaded() {
+    impl_->TakeIn();
+}
+
+int PhysicsWorld::takenInAhead() const {
+    return impl_->takenIn;
 }
 
 void PhysicsWorld::AddCollider(Collider& collider) {

@@ -36,24 +36,26 @@ class Rigidbody;
 /// A collider that moved since the previous step by more than half its smallest size is swept
 /// along the straight line between the two places, so a small, fast one enters a thin trigger
 /// it passed through within one step (and exits in the next step). The sweep looks only at
-/// colliders the layer and pair rules let it report with. To put a collider somewhere
+/// colliders the layer and pair rules let it report with and that it is not touching already
+/// (those keep their pair as it is). To put a collider somewhere
 /// else without touching what lies between, switch it off, move it and switch it on again (as
 /// the object pool does).
-/// Cost: only colliders whose transform changed are read and moved; a pair of which neither
-/// side moved is not tested again (it keeps touching or not), while exits of pairs whose
-/// collider left still come in the next step. Pairs with a trigger get an exact overlap test
-/// of box, sphere and capsule shapes; pairs of two solid colliders go through the collision
-/// library's contact tests. Touching means overlapping or, for pairs with a round shape, at
-/// most 0.001 apart; a box-box or sphere-sphere pair that touches keeps touching while it stays
-/// within that distance.
-/// A collider that is disabled, deactivated or destroyed while touching leaves its pairs with an
-/// exit in the next step. When the other side has been destroyed meanwhile, the exit's
-/// Contact::other, otherObject and otherBody are nullptr (handlers of exits must check).
-/// Handlers may disable, deactivate or destroy anything; delivery order is deterministic: pairs
-/// in the order of the colliders' registration slots. All of a step's contacts are found before
-/// any is delivered: switching a collider off in a handler stops its reports from the next step,
-/// not the ones of this step that are still to come, so a handler that must act once per object
-/// keeps its own flag. Components of objects destroyed meanwhile get nothing.
+/// Cost: when many colliders joined in a frame or a scene load (a level switching on), they are
+/// handed to the collision library at the end of that frame or load, in the order the next step
+/// would have used, so the step finds them in place; only colliders whose transform changed are
+/// read and moved; a pair of which neither side moved is not tested again (it keeps touching or
+/// not), while exits of pairs whose collider left still come in the next step. Pairs with a trigger
+/// get an exact overlap test of box, sphere and capsule shapes; pairs of two solid colliders go
+/// through the collision library's contact tests. Touching means overlapping or, for pairs with a
+/// round shape, at most 0.001 apart; a box-box or sphere-sphere pair that touches keeps touching
+/// while it stays within that distance. A collider that is disabled, deactivated or destroyed while
+/// touching leaves its pairs with an exit in the next step. When the other side has been destroyed
+/// meanwhile, the exit's Contact::other, otherObject and otherBody are nullptr (handlers of exits
+/// must check). Handlers may disable, deactivate or destroy anything; delivery order is
+/// deterministic: pairs in the order of the colliders' registration slots. All of a step's contacts
+/// are found before any is delivered: switching a collider off in a handler stops its reports from
+/// the next step, not the ones of this step that are still to come, so a handler that must act once
+/// per object keeps its own flag. Components of objects destroyed meanwhile get nothing.
 class PhysicsWorld : public EngineSystem {
 public:
     /// Number of physics layers (SceneObject::layer is in [0, kLayerCount)).
@@ -93,7 +95,8 @@ public:
         int overlapTests = 0;
         /// Colliders swept from their previous place.
         int sweeps = 0;
-        /// Colliders that a sweep tested its shape against (after the layer and pair rules).
+        /// Colliders that a sweep tested its shape against (after the layer and pair rules,
+        /// and not those it touches already).
         int sweepShapeTests = 0;
     };
     /// Figures of the last step.
@@ -101,6 +104,14 @@ public:
 
     /// Steps the world by one fixed step and delivers contacts (engine hook).
     void OnPhysicsStep(float fixedDelta) override;
+    /// Takes a large batch of colliders that joined this frame into the collision library
+    /// ahead of the next step (engine hook), so a level's start does not weigh on one step.
+    void OnEndOfFrame() override;
+    /// Takes a large batch of the loaded scene's colliders in likewise (engine hook).
+    void OnSceneLoaded() override;
+    /// Colliders handed to the collision library ahead of their first step so far
+    /// (diagnostics and tests).
+    int takenInAhead() const;
 
     /// Registers an enabled collider (called by Collider).
     void AddCollider(Collider& collider);

@@ -102,6 +102,28 @@ TEST_F(ContactCostTest, SweepSkipsCollidersItMayNotReportWithBeforeAnyShapeTest)
     EXPECT_TRUE(wallRec.log.empty());
 }
 
+TEST_F(ContactCostTest, SweepSkipsCollidersItTouchesAlready) {
+    world.IgnoreLayerCollision(8, 9);  // the road and the door cross without reports
+    SceneObject& road = Box("Road", {0, 0, 10}, {4, 1, 30}, true);
+    road.SetLayer(8);
+    SceneObject& door = Box("Door", {0, 0, 6}, {4, 4, 0.2f}, true);
+    door.SetLayer(9);
+    Recorder& roadRec = Rec(road);
+    Recorder& doorRec = Rec(door);
+    SceneObject& shot = Box("Shot", {0, 0, 4}, glm::vec3(0.1f));
+    Kinematic(shot);
+    Step();
+    EXPECT_EQ(roadRec.Joined(), "enter:Shot");
+    shot.transform().SetPosition({0, 0, 7});  // along the road, through the door
+    Step();
+    EXPECT_EQ(world.lastStepStats().sweeps, 1);
+    EXPECT_EQ(world.lastStepStats().sweepShapeTests, 1) << "the road touches it already";
+    EXPECT_EQ(doorRec.Joined(), "enter:Shot");
+    EXPECT_EQ(roadRec.Joined(), "enter:Shot stay:Shot");
+    Step();
+    EXPECT_EQ(doorRec.Joined(), "enter:Shot exit:Shot");
+}
+
 TEST_F(ContactCostTest, OnlyMovesBeyondHalfTheSmallestSizeAreSwept) {
     SceneObject& shot = Box("Shot", {0, 0, 0}, {1, 1, 0.4f});
     Kinematic(shot);
