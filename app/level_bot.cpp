@@ -193,6 +193,7 @@ private:
         if (T* t = platform::ComponentCast<T>(c)) list.push_back(t);
     }
     void Clear();
+    void Reserve();
 };
 
 void LevelBot::SceneView::Clear() {
@@ -209,7 +210,26 @@ void LevelBot::SceneView::Clear() {
     money.clear();
 }
 
+// Room for twice what a level starts with (and at least a few of each): the lists are gathered
+// again whenever the scene's structure changes, and a level that spawns more of something then
+// does not make them grow mid-run.
+void LevelBot::SceneView::Reserve() {
+    const auto room = [](auto& list) { list.reserve(std::max<std::size_t>(16, 2 * list.size())); };
+    room(doors1);
+    room(doors2);
+    room(walls);
+    room(spinners);
+    room(blobs);
+    room(jellies);
+    room(endObjects);
+    room(tubes);
+    room(heads);
+    room(shopItems);
+    room(money);
+}
+
 void LevelBot::SceneView::Gather(const platform::Scene& s) {
+    const bool newScene = scene != &s;
     Clear();
     for (const auto& object : s.objects()) {
         if (object->CompareTag("Money")) money.push_back(object.get());
@@ -227,6 +247,7 @@ void LevelBot::SceneView::Gather(const platform::Scene& s) {
             Keep(c, shopItems);
         }
     }
+    if (newScene) Reserve();
     scene = &s;
     version = s.structureVersion();
 }

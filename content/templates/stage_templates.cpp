@@ -66,6 +66,13 @@ void AddNamedMesh(platform::SceneObject& object, platform::MeshRef mesh, const g
     parts::AddMesh(object, std::move(mesh), color, object.name());
 }
 
+// Made once; every blob piece, the ones a blob starts with and the ones it spits out, shows
+// it (nothing rewrites a piece's mesh, and a holder that did would get its own copy).
+const platform::MeshRef& BlobPieceMesh() {
+    static const platform::MeshRef mesh = platform::Mesh::Sphere(4, 8, 0.2f);
+    return mesh;
+}
+
 // Label sizes in world units: these canvases are not scaled down like the doors' ones.
 constexpr float kLabelFontSize = 0.24f;
 constexpr float kGunIconSize = 0.45f;
@@ -195,7 +202,7 @@ void BuildBlob(platform::SceneObject& root, float maxHealth, int listPieces) {
         const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(listPieces);
         platform::SceneObject& piece = Child(
             look, "BlobPiece", glm::vec3(0.5f * std::cos(angle), 0.0f, 0.5f * std::sin(angle)));
-        AddNamedMesh(piece, platform::Mesh::Sphere(4, 8, 0.2f), kBlobColor);
+        AddNamedMesh(piece, BlobPieceMesh(), kBlobColor);
         blob.blobs.push_back(&piece.AddComponent<BlobPieceController>());
     }
 }
@@ -291,7 +298,7 @@ platform::TemplateRef CreatorTubeTemplate(TubeType type) {
 platform::TemplateRef BlobPieceTemplate() {
     static const platform::TemplateRef tmpl =
         platform::MakeTemplate("BlobPiece", [](platform::SceneObject& root) {
-            AddNamedMesh(root, platform::Mesh::Sphere(4, 8, 0.2f), kBlobColor);
+            AddNamedMesh(root, BlobPieceMesh(), kBlobColor);
             root.AddComponent<BlobPieceController>();
         });
     return tmpl;

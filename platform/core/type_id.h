@@ -30,6 +30,13 @@ public:
         std::vector<std::int8_t> answers;  // 0: not asked yet, 1: is one, -1: is not
     };
 
+    /// Makes the caches with room for the component types a game has, so the first component
+    /// of a type made mid-run or the first lookup of a type does not regrow them.
+    ComponentTypes() {
+        indices_.reserve(kRoomForTypes);
+        rows_.reserve(kRoomForTypes);
+    }
+
     /// Dense index of a concrete component type.
     std::uint32_t IndexOf(TypeId concrete) {
         const auto [it, added] =
@@ -39,7 +46,9 @@ public:
     /// The row of answers for asked type T.
     template <class T>
     Row& RowOf() {
-        return rows_[TypeIdOf<T>()];
+        const auto [it, added] = rows_.try_emplace(TypeIdOf<T>());
+        if (added) it->second.answers.reserve(kRoomForTypes);
+        return it->second;
     }
     /// True when component `c`, whose concrete type has index `index`, is a T.
     template <class T>
@@ -55,6 +64,7 @@ public:
     }
 
 private:
+    static constexpr std::size_t kRoomForTypes = 256;
     std::unordered_map<TypeId, std::uint32_t> indices_;
     std::unordered_map<TypeId, Row> rows_;
 };
