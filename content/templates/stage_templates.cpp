@@ -73,6 +73,19 @@ const platform::MeshRef& BlobPieceMesh() {
     return mesh;
 }
 
+// Likewise the pieces' one colour: nothing recolours a piece, and material() would give the
+// piece its own copy first.
+const std::vector<platform::MaterialRef>& BlobPieceMaterials() {
+    static const std::vector<platform::MaterialRef> materials{
+        platform::Material::Create("BlobPiece", kBlobColor)};
+    return materials;
+}
+
+// A blob piece's look: the shared sphere in the shared colour.
+void AddBlobPieceMesh(platform::SceneObject& piece) {
+    parts::AddMesh(piece, BlobPieceMesh(), BlobPieceMaterials());
+}
+
 // Label sizes in world units: these canvases are not scaled down like the doors' ones.
 constexpr float kLabelFontSize = 0.24f;
 constexpr float kGunIconSize = 0.45f;
@@ -202,7 +215,7 @@ void BuildBlob(platform::SceneObject& root, float maxHealth, int listPieces) {
         const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(listPieces);
         platform::SceneObject& piece = Child(
             look, "BlobPiece", glm::vec3(0.5f * std::cos(angle), 0.0f, 0.5f * std::sin(angle)));
-        AddNamedMesh(piece, BlobPieceMesh(), kBlobColor);
+        AddBlobPieceMesh(piece);
         blob.blobs.push_back(&piece.AddComponent<BlobPieceController>());
     }
 }
@@ -298,7 +311,7 @@ platform::TemplateRef CreatorTubeTemplate(TubeType type) {
 platform::TemplateRef BlobPieceTemplate() {
     static const platform::TemplateRef tmpl =
         platform::MakeTemplate("BlobPiece", [](platform::SceneObject& root) {
-            AddNamedMesh(root, BlobPieceMesh(), kBlobColor);
+            AddBlobPieceMesh(root);
             root.AddComponent<BlobPieceController>();
         });
     return tmpl;

@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
 #include "stage/jelly_physics.h"
 
 namespace content {
@@ -52,7 +53,12 @@ TEST_F(SharedMeshTest, BlobPiecesOfEveryBlobAndEverySpitShareOneUnchangedSphere)
             pieces.push_back(&look.transform().GetChild(i)->Object());
     }
     ASSERT_EQ(pieces.size(), 6u);
-    for (const platform::SceneObject* piece : pieces) EXPECT_EQ(MeshOf(*piece), shared);
+    const platform::MaterialRef colour =
+        spat.GetComponent<platform::MeshRenderer>()->sharedMaterial();
+    for (const platform::SceneObject* piece : pieces) {
+        EXPECT_EQ(MeshOf(*piece), shared);
+        EXPECT_EQ(piece->GetComponent<platform::MeshRenderer>()->sharedMaterial(), colour);
+    }
 
     // Rewriting one piece's mesh gives that piece its own copy; the others keep the sphere.
     const std::vector<glm::vec3> before = shared->vertices();
@@ -63,6 +69,12 @@ TEST_F(SharedMeshTest, BlobPiecesOfEveryBlobAndEverySpitShareOneUnchangedSphere)
     EXPECT_NE(MeshOf(*pieces[0]), shared);
     EXPECT_EQ(shared->vertices(), before);
     EXPECT_EQ(MeshOf(*pieces[1]), shared);
+
+    // Recolouring one piece likewise leaves the shared colour alone.
+    const glm::vec4 pink = colour->color();
+    pieces[0]->GetComponent<platform::MeshRenderer>()->material().SetColor({0, 1, 0, 1});
+    EXPECT_EQ(colour->color(), pink);
+    EXPECT_EQ(pieces[1]->GetComponent<platform::MeshRenderer>()->sharedMaterial(), colour);
 }
 
 TEST_F(SharedMeshTest, TheWobblingBlobBodyIsEachBlobsOwn) {
