@@ -182,17 +182,28 @@ struct LevelBot::SceneView {
     std::vector<IncrementalButton*> shopItems;
     std::vector<platform::SceneObject*> money;
 
+    // Starts with room for what a shipped level holds, so the first gather, which comes in the
+    // middle of the run when the bot first steers, allocates nothing either.
+    SceneView() {
+        Reserve();
+        money.reserve(kMoneyRoom);
+    }
+
     bool Current(const platform::Scene& s) const {
         return scene == &s && version == s.structureVersion();
     }
     void Gather(const platform::Scene& s);
 
 private:
+    static constexpr std::size_t kListRoom = 64;
+    static constexpr std::size_t kMoneyRoom = 1024;
+
     template <class T>
     static void Keep(platform::Component& c, std::vector<T*>& list) {
         if (T* t = platform::ComponentCast<T>(c)) list.push_back(t);
     }
     void Clear();
+    void Reserve();
 };
 
 void LevelBot::SceneView::Clear() {
@@ -209,7 +220,26 @@ void LevelBot::SceneView::Clear() {
     money.clear();
 }
 
+// Room for twice what a level starts with (and at least kListRoom of each): the lists are gathered
+// again whenever the scene's structure changes, and a level that spawns more of something then
+// does not make them grow mid-run.
+void LevelBot::SceneView::Reserve() {
+    const auto room = [](auto& list) { list.reserve(std::max(kListRoom, 2 * list.size())); };
+    room(doors1);
+    room(doors2);
+    room(walls);
+    room(spinners);
+    room(blobs);
+    room(jellies);
+    room(endObjects);
+    room(tubes);
+    room(heads);
+    room(shopItems);
+    room(money);
+}
+
 void LevelBot::SceneView::Gather(const platform::Scene& s) {
+    const bool newScene = scene != &s;
     Clear();
     for (const auto& object : s.objects()) {
         if (object->CompareTag("Money")) money.push_back(object.get());
@@ -227,6 +257,7 @@ void LevelBot::SceneView::Gather(const platform::Scene& s) {
             Keep(c, shopItems);
         }
     }
+    if (newScene) Reserve();
     scene = &s;
     version = s.structureVersion();
 }

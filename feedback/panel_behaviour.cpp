@@ -15,21 +15,15 @@ constexpr float kTopBarDrop = 200.0f;
 
 }  // namespace
 
-std::vector<platform::Graphic*> PanelBehaviour::Elements() const {
-    std::vector<platform::Graphic*> out;
-    out.reserve(images.size() + texts.size());
-    for (const auto& image : images) out.push_back(image.Get());
-    for (const auto& text : texts) out.push_back(text.Get());
-    return out;
-}
-
 void PanelBehaviour::OnCreate() {
     initialScales.clear();
     initialAlphas.clear();
-    for (platform::Graphic* g : Elements()) {
+    initialScales.reserve(images.size() + texts.size());
+    initialAlphas.reserve(images.size() + texts.size());
+    ForEachElement([this](std::size_t, platform::Graphic* g) {
         initialScales.push_back(g ? g->transform().localScale() : glm::vec3(1.0f));
         initialAlphas.push_back(g ? g->alpha() : 1.0f);
-    }
+    });
     if (platform::Image* background = panel.Get()) panelAlpha = background->alpha();
 }
 
@@ -51,13 +45,11 @@ void PanelBehaviour::OpenPanel() {
 
 void PanelBehaviour::ScaleAndAlphaChange() {
     if (platform::Image* background = panel.Get()) background->SetAlpha(0.0f);
-    const std::vector<platform::Graphic*> elements = Elements();
-    for (std::size_t i = 0; i < elements.size() && i < initialScales.size(); ++i) {
-        if (platform::Graphic* g = elements[i]) {
-            g->transform().SetLocalScale(initialScales[i] * initialScaleAmount);
-            g->SetAlpha(0.0f);
-        }
-    }
+    ForEachElement([this](std::size_t i, platform::Graphic* g) {
+        if (!g || i >= initialScales.size()) return;
+        g->transform().SetLocalScale(initialScales[i] * initialScaleAmount);
+        g->SetAlpha(0.0f);
+    });
 }
 
 void PanelBehaviour::OpenPanelTweens() {
@@ -66,16 +58,14 @@ void PanelBehaviour::OpenPanelTweens() {
             tw::AnchorMoveY(*rect, kTopBarRestY, openTime).SetEase(tw::Ease::OutBounce);
         }
     }
-    const std::vector<platform::Graphic*> elements = Elements();
-    for (std::size_t i = 0; i < elements.size() && i < initialScales.size(); ++i) {
-        platform::Graphic* g = elements[i];
-        if (!g) continue;
+    ForEachElement([this](std::size_t i, platform::Graphic* g) {
+        if (!g || i >= initialScales.size()) return;
         tw::Scale(g->transform(), initialScales[i], openTime).SetEase(tw::Ease::Linear);
         const platform::Handle<platform::Graphic> target(g);
         tw::FromTo(g->Object(), 0.0f, initialAlphas[i], openTime, [target](float a) {
             if (target) target->SetAlpha(a);
         }).SetEase(tw::Ease::Linear);
-    }
+    });
     FadeInBackground();
 }
 

@@ -57,8 +57,15 @@ public:
 private:
     // Fades the background in; at the end it takes touches again and the next button shows.
     void FadeInBackground();
-    // The elements in recording order: images, then texts.
-    std::vector<platform::Graphic*> Elements() const;
+    // Calls visit(index, element) for the elements in recording order, images then texts (an
+    // element may be null); walks the handles in place, so an opening allocates no list.
+    template <class Visit>
+    void ForEachElement(Visit&& visit) const {
+        std::size_t index = 0;
+        for (const auto& image : images)
+            visit(index++, static_cast<platform::Graphic*>(image.Get()));
+        for (const auto& text : texts) visit(index++, static_cast<platform::Graphic*>(text.Get()));
+    }
 };
 
 }  // namespace General::UI_Scripts

@@ -27,6 +27,9 @@ namespace {
 // The backdrop of the settings panel is a button that only swallows presses: no tap sound.
 constexpr const char* kSilentButton = "Backdrop";
 constexpr float kMaxPan = 0.7f;
+// Crowd members the fall watch has room for from the start, so a growing crowd does not make
+// its copy of the member list grow during the run.
+constexpr std::size_t kWatchedMembers = 64;
 
 }  // namespace
 
@@ -62,6 +65,7 @@ void SoundBindings::OnStart() {
     crowd_ = PlayerController::Instance();
     game_ = GameManager::Instance();
     bonus_ = BonusSum();
+    members_.reserve(kWatchedMembers);
     // The level layout is built with the game manager, before the first frame: its doors and
     // tubes are there by now (the run-out's end objects are gathered when it is reached).
     platform::Scene& scene = Object().scene();

@@ -163,8 +163,22 @@ void BuildEndRoad(SceneObject& root, const EndGameSettings& settings) {
     }
 }
 
+// The board's post and panel, made once and shown by every board.
+const platform::MeshRef& BoardPostMesh() {
+    static const platform::MeshRef mesh = platform::Mesh::Cylinder(0.08f, 2.0f);
+    return mesh;
+}
+
+// The panel's size; the board's label sits on its face.
+constexpr glm::vec3 kBoardPanel(1.6f, 0.8f, 0.1f);
+
+const platform::MeshRef& BoardPanelMesh() {
+    static const platform::MeshRef mesh = platform::Mesh::Box(kBoardPanel);
+    return mesh;
+}
+
 void BuildBoard(SceneObject& root) {
-    AddMesh(Child(root, "Post", glm::vec3(0.0f, 1.0f, 0.0f)), platform::Mesh::Cylinder(0.08f, 2.0f),
+    AddMesh(Child(root, "Post", glm::vec3(0.0f, 1.0f, 0.0f)), BoardPostMesh(),
             glm::vec4(0.4f, 0.3f, 0.2f, 1.0f), "Board");
     // The word sits on the board's face, in front of either look, its width (about three em)
     // under the board's 1.6; dark letters read on the white and on the gold look.
@@ -174,9 +188,9 @@ void BuildBoard(SceneObject& root) {
     label.SetText("BEST");
     label.SetColor(glm::vec4(0.1f, 0.14f, 0.3f, 1.0f));
     SceneObject& normal = Child(root, "Normal", glm::vec3(0.0f, 2.2f, 0.0f));
-    AddMesh(normal, platform::Mesh::Box(panel), glm::vec4(0.95f, 0.95f, 0.95f, 1.0f), "Board");
+    AddMesh(normal, BoardPanelMesh(), glm::vec4(0.95f, 0.95f, 0.95f, 1.0f), "Board");
     SceneObject& reached = Child(root, "Reached", glm::vec3(0.0f, 2.2f, 0.0f));
-    AddMesh(reached, platform::Mesh::Box(panel), glm::vec4(1.0f, 0.8f, 0.1f, 1.0f), "Board");
+    AddMesh(reached, BoardPanelMesh(), glm::vec4(1.0f, 0.8f, 0.1f, 1.0f), "Board");
     reached.SetActive(false);
 }
 

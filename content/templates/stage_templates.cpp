@@ -66,6 +66,26 @@ void AddNamedMesh(platform::SceneObject& object, platform::MeshRef mesh, const g
     parts::AddMesh(object, std::move(mesh), color, object.name());
 }
 
+// Made once; every blob piece, the ones a blob starts with and the ones it spits out, shows
+// it (nothing rewrites a piece's mesh, and a holder that did would get its own copy).
+const platform::MeshRef& BlobPieceMesh() {
+    static const platform::MeshRef mesh = platform::Mesh::Sphere(4, 8, 0.2f);
+    return mesh;
+}
+
+// Likewise the pieces' one colour: nothing recolours a piece, and material() would give the
+// piece its own copy first.
+const std::vector<platform::MaterialRef>& BlobPieceMaterials() {
+    static const std::vector<platform::MaterialRef> materials{
+        platform::Material::Create("BlobPiece", kBlobColor)};
+    return materials;
+}
+
+// A blob piece's look: the shared sphere in the shared colour.
+void AddBlobPieceMesh(platform::SceneObject& piece) {
+    parts::AddMesh(piece, BlobPieceMesh(), BlobPieceMaterials());
+}
+
 // Label sizes in world units: these canvases are not scaled down like the doors' ones.
 constexpr float kLabelFontSize = 0.24f;
 constexpr float kGunIconSize = 0.45f;
@@ -195,7 +215,7 @@ void BuildBlob(platform::SceneObject& root, float maxHealth, int listPieces) {
         const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(listPieces);
         platform::SceneObject& piece = Child(
             look, "BlobPiece", glm::vec3(0.5f * std::cos(angle), 0.0f, 0.5f * std::sin(angle)));
-        AddNamedMesh(piece, platform::Mesh::Sphere(4, 8, 0.2f), kBlobColor);
+        AddBlobPieceMesh(piece);
         blob.blobs.push_back(&piece.AddComponent<BlobPieceController>());
     }
 }
@@ -291,7 +311,7 @@ platform::TemplateRef CreatorTubeTemplate(TubeType type) {
 platform::TemplateRef BlobPieceTemplate() {
     static const platform::TemplateRef tmpl =
         platform::MakeTemplate("BlobPiece", [](platform::SceneObject& root) {
-            AddNamedMesh(root, platform::Mesh::Sphere(4, 8, 0.2f), kBlobColor);
+            AddBlobPieceMesh(root);
             root.AddComponent<BlobPieceController>();
         });
     return tmpl;

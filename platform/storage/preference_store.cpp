@@ -200,7 +200,7 @@ bool PreferenceStore::ReadRow(sqlite3_stmt* row) {
         if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
             return false;
         }
-        values_[std::move(key)] = static_cast<int>(value);
+        values_[std::move(key)].value = static_cast<int>(value);
     } else if (kind == static_cast<int>(Kind::Float) &&
                (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
         // Money or a score that is NaN or infinite would stick forever or buy everything;
@@ -209,9 +209,9 @@ bool PreferenceStore::ReadRow(sqlite3_stmt* row) {
         if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
             return false;
         }
-        values_[std::move(key)] = static_cast<float>(value);
+        values_[std::move(key)].value = static_cast<float>(value);
     } else if (kind == static_cast<int>(Kind::String) && type == SQLITE_TEXT) {
-        values_[std::move(key)] = ColumnText(row, 2);
+        values_[std::move(key)].value = ColumnText(row, 2);
     } else {
         return false;
     }
@@ -235,21 +235,11 @@ void PreferenceStore::Recover(const std::string& why) {
 void PreferenceStore::Put(std::string_view key, Value value) {
     auto it = values_.find(key);
     if (it == values_.end()) {
-        it = values_.emplace(std::string(key), std::move(value)).first;
-    } else {
-        it->second = std::move(value);
+        it = values_.emplace(std::string(key), Entry{}).first;
     }
-    MarkChanged(it->first, /*deleted=*/false);
-}
-
-void PreferenceStore::MarkChanged(const std::string& key, bool deleted) {
-    if (deleted) {
-        changed_.erase(key);
-        deleted_.insert(key);
-    } else {
-        deleted_.erase(key);
-        changed_.insert(key);
-    }
+    it->second.value = std::move(value);
+    it->second.changed = true;
+    if (auto gone = deleted_.find(key); gone != deleted_.end()) deleted_.erase(gone);
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {
@@ -284,13 +274,12 @@ bool PreferenceStore::HasKey(std::string_view key) const {
 void PreferenceStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
-    MarkChanged(it->first, /*deleted=*/true);
+    deleted_.insert(it->first);
     values_.erase(it);
 }
 
 void PreferenceStore::DeleteAll() {
     values_.clear();
-    changed_.clear();
     deleted_.clear();
     cleared_ = true;
 }
@@ -331,13 +320,14 @@ bool PreferenceStore::WriteTable() {
         if (sqlite3_step(remove.get()) != SQLITE_DONE) return false;
         sqlite3_reset(remove.get());
     }
-    for (const std::string& key : changed_) {
-        BindRow(insert.get(), key, values_.find(key)->second);
+    for (const auto& [key, entry] : values_) {
+        if (!entry.changed) continue;
+        BindRow(insert.get(), key, entry.value);
         if (sqlite3_step(insert.get()) != SQLITE_DONE) return false;
         sqlite3_reset(insert.get());
     }
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-    changed_.clear();
+    for (auto& [key, entry] : values_) entry.changed = false;
     deleted_.clear();
     cleared_ = false;
     return true;

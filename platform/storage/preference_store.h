@@ -87,6 +87,12 @@ public:
 
 private:
     using Value = std::variant<int, float, std::string>;
+    // A stored value and whether Save() still has to write it (a flag rather than a set of
+    // keys, so setting a key that exists again allocates nothing).
+    struct Entry {
+        Value value;
+        bool changed = false;
+    };
     struct DbCloser {
         void operator()(sqlite3* db) const;
     };
@@ -108,14 +114,13 @@ private:
     template <class T>
     const T* Find(std::string_view key) const {
         auto it = values_.find(key);
-        return it == values_.end() ? nullptr : std::get_if<T>(&it->second);
+        return it == values_.end() ? nullptr : std::get_if<T>(&it->second.value);
     }
     void Put(std::string_view key, Value value);
-    void MarkChanged(const std::string& key, bool deleted);
 
-    std::map<std::string, Value, std::less<>> values_;
-    // What Save() has to write: keys set, keys deleted, and whether everything was deleted.
-    std::set<std::string, std::less<>> changed_;
+    std::map<std::string, Entry, std::less<>> values_;
+    // What Save() has to write besides the changed entries: keys deleted, and whether
+    // everything was deleted.
     std::set<std::string, std::less<>> deleted_;
     bool cleared_ = false;
     std::filesystem::path path_;

@@ -2,6 +2,8 @@
 // cached answers staying right for every pair of concrete and asked type.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -86,6 +88,34 @@ TEST_F(LookupTest, HierarchyLookupsSkipDestroyedAndInactiveAsDocumented) {
     EXPECT_EQ(mid.GetComponentInChildren<Shape>(true), &leafBall);
     EXPECT_EQ(root.GetComponentsInChildren<Ball>(true), (std::vector<Ball*>{&rootBall, &leafBall}));
     EXPECT_EQ(scene().FindObjectsOfType<Shape>(), (std::vector<Shape*>{&rootBall}));
+}
+
+// Types past the room the cache starts with: indices stay dense and stable, and a row handed
+// out earlier is still the row of its type after many more rows were made.
+template <int N>
+struct AskedType {};
+
+template <std::size_t... N>
+std::vector<ComponentTypes::Row*> AskAll(ComponentTypes& types, std::index_sequence<N...>) {
+    return {&types.RowOf<AskedType<static_cast<int>(N)>>()...};
+}
+
+TEST(ComponentTypesTest, PastTheStartingRoomIndicesStayDenseAndRowsKeepTheirAddress) {
+    ComponentTypes types;
+    static std::array<char, 700> ids{};
+    for (std::size_t i = 0; i < ids.size(); ++i) ASSERT_EQ(types.IndexOf(&ids[i]), i);
+    for (std::size_t i = 0; i < ids.size(); i += 97) EXPECT_EQ(types.IndexOf(&ids[i]), i);
+
+    ComponentTypes::Row& first = types.RowOf<AskedType<0>>();
+    first.answers.assign(3, 1);
+    const std::vector<ComponentTypes::Row*> rows = AskAll(types, std::make_index_sequence<300>());
+    EXPECT_EQ(rows.front(), &first);
+    EXPECT_EQ(first.answers.size(), 3u);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        EXPECT_NE(rows[i], rows[i - 1]);
+        EXPECT_TRUE(rows[i]->answers.empty());
+    }
+    EXPECT_EQ(AskAll(types, std::make_index_sequence<300>()), rows);
 }
 
 }  // namespace

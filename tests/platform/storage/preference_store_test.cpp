@@ -188,6 +188,36 @@ TEST_F(PreferenceStoreFile, ASaveWritesOnlyWhatChangedSoTwoGamesDoNotEraseEachOt
     EXPECT_EQ(afterReset.GetInt("fresh"), 1);
 }
 
+// Money is set again every time it changes: a key set after a save is written by the next
+// one, a key deleted and set again is kept, and what was only read is never written back.
+TEST_F(PreferenceStoreFile, KeysSetAgainAfterASaveAreWrittenAndKeysOnlyReadAreNot) {
+    {
+        PreferenceStore store = Reopen();
+        store.SetInt("CURRENT_LEVEL", 2);
+        store.SetFloat("money", 1.0f);
+        store.SetString("name", "a");
+        ASSERT_TRUE(store.Save());
+    }
+    PreferenceStore game = Reopen();
+    PreferenceStore other = Reopen();
+    other.SetInt("CURRENT_LEVEL", 9);
+    ASSERT_TRUE(other.Save());
+
+    game.SetFloat("money", 2.0f);
+    ASSERT_TRUE(game.Save());
+    game.SetFloat("money", 3.0f);
+    game.SetString("name", "a much longer name than the first one");
+    game.DeleteKey("name");
+    game.SetString("name", "b");
+    ASSERT_TRUE(game.Save());
+    ASSERT_TRUE(game.Save());
+
+    PreferenceStore reopened = Reopen();
+    EXPECT_EQ(reopened.GetFloat("money"), 3.0f);
+    EXPECT_EQ(reopened.GetString("name"), "b");
+    EXPECT_EQ(reopened.GetInt("CURRENT_LEVEL"), 9) << "a key this game only read was written";
+}
+
 TEST_F(PreferenceStoreFile, UnavailableFileIsLeftAloneAndTheGameRunsInMemory) {
     // A folder where the file should be: SQLite cannot open it, but nothing about it is damaged.
     std::filesystem::create_directory(path_);
