@@ -1,6 +1,7 @@
 // Headless frames of every shipped level played by a bot, the way the runner plays them: the
-// bot feeds its finger, then the engine runs a frame. Each run reports the first frame, the
-// median and worst frame after it, how much of a frame the bot itself takes, and the heap
+// bot feeds its finger, then the engine runs a frame. Each run reports the scene load (which
+// builds the level, its run-out included), the first frame, the median and worst frame after
+// it and when the worst one came, how much of a frame the bot itself takes, and the heap
 // allocations per frame after the first (of the bot and of the engine's frame separately). The
 // centre bot barely thinks, so its figures are the game's own cost: the reference for the
 // greedy bot's in the same run. BM_FullLevel keeps the whole-level throughput and peak memory.
@@ -47,6 +48,7 @@ struct LevelFrames {
     long long botAllocations = 0;
     long long engineAllocations = 0;
     long long framesWithAllocations = 0;
+    double load = 0.0;  // seconds to load the level's scene, before its first frame
 };
 
 // Plays one level from a fresh engine, as HeadlessGame::PlayLevel does, timing every frame.
@@ -59,10 +61,12 @@ LevelFrames PlayTimed(int level, app::BotStyle style) {
         std::make_shared<content::LevelSceneContent>(content::PrepareLevelScenes(SharedContent()));
     auto engine = app::MakeGameEngine(options, scenes);
     engine->input().SetScreenSize({1080.0f, 1920.0f});
+    LevelFrames out;
+    const auto loadStart = Clock::now();
     app::LoadFirstScene(*engine, *scenes);
+    out.load = Seconds(loadStart, Clock::now());
     app::LevelBot bot(style, options.seed);
     bot.BeginScene(false);
-    LevelFrames out;
     out.frame.reserve(4096);
     out.bot.reserve(4096);
     double settle = 0.0, simulated = 0.0;
@@ -111,10 +115,13 @@ void BM_LevelFrames(benchmark::State& state) {
         total += frames.frame[i];
         botTotal += frames.bot[i];
     }
+    const auto worst = std::max_element(after.begin(), after.end());
     state.counters["frames"] = static_cast<double>(frames.frame.size());
+    state.counters["load_ms"] = frames.load * 1e3;
     state.counters["first_ms"] = frames.frame.front() * 1e3;
     state.counters["median_ms"] = Median(after) * 1e3;
-    state.counters["worst_ms"] = *std::max_element(after.begin(), after.end()) * 1e3;
+    state.counters["worst_ms"] = *worst * 1e3;
+    state.counters["worst_at_s"] = static_cast<double>(worst - after.begin() + 1) * kFrameTime;
     state.counters["bot_median_us"] =
         Median(std::vector<double>(frames.bot.begin() + 1, frames.bot.end())) * 1e6;
     state.counters["bot_share_pct"] = total > 0.0 ? 100.0 * botTotal / total : 0.0;

@@ -1,9 +1,11 @@
 #include "endgame/end_game_creator.h"
 
+#include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 
 #include "endgame/end_road_controller.h"
 #include "endgame/template_measure.h"
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "run/game_manager.h"
 
@@ -32,13 +34,37 @@ float InnerDepth(platform::Scene& scene, const platform::Template& road) {
 
 }  // namespace
 
+void EndGameCreator::OnCreate() {
+    platform::Handle<EndGameCreator> self(this);
+    engine().CallWhenLoaded(*this, [self] {
+        EndGameCreator* creator = self.Get();
+        if (creator && !creator->laid_) creator->LayRunOut();
+    });
+}
+
 void EndGameCreator::OnStart() {
+    if (!laid_) LayRunOut();
+    awake_ = true;
+    WakeRoads();
+    if (GameManager* manager = GameManager::Instance()) manager->SetCurrentEndGameCreator(this);
+}
+
+void EndGameCreator::LayRunOut() {
+    laid_ = true;
     MeasurePieces();
     firstSpawnPoint =
         transform().position() + glm::vec3(0.0f, 0.0f, roadHeight * 0.5f + checkerHeight * 0.5f);
     if (!colorList.empty()) newColor = colorList[0];
     SpawnRoads();
-    if (GameManager* manager = GameManager::Instance()) manager->SetCurrentEndGameCreator(this);
+}
+
+// The roads come to life one after another, in the order they were laid; each wakes its end
+// objects before its own first frame.
+void EndGameCreator::WakeRoads() {
+    for (const auto& road : dormantRoads_) {
+        if (platform::SceneObject* o = road.Get()) o->SetActive(true);
+    }
+    dormantRoads_.clear();
 }
 
 void EndGameCreator::MeasurePieces() {
@@ -57,11 +83,26 @@ void EndGameCreator::MeasurePieces() {
 
 void EndGameCreator::SpawnRoads() {
     platform::Scene& scene = Object().scene();
+    std::vector<EndRoadController*> roads;
+    roads.reserve(static_cast<std::size_t>(std::max(spawnCount, 0)));
+    // Built asleep: every copy gets its hooks (and its colliders their place in the physics
+    // world) only when the creator and then each road start, as if made at that moment.
+    {
+        platform::BuildScope asleep(scene);
+        LayAsleep(scene, roads);
+    }
+    // Roads laid after the creator started wake at once.
+    if (awake_) WakeRoads();
+}
+
+void EndGameCreator::LayAsleep(platform::Scene& scene, std::vector<EndRoadController*>& roads) {
     for (int i = 0; i < spawnCount; ++i) {
         AdvanceColor();
         if (hasBonusObject || !endGameRoad) continue;
         platform::SceneObject& copy =
             scene.Instantiate(*endGameRoad, firstSpawnPoint, glm::quat(1, 0, 0, 0), &transform());
+        copy.SetActive(false);
+        dormantRoads_.emplace_back(&copy);
         auto* road = copy.GetComponent<EndRoadController>();
         if (road) {
             road->endroadIndex = endroadIndex;
@@ -73,7 +114,11 @@ void EndGameCreator::SpawnRoads() {
         if (!road) continue;
         road->objectHealths = healthIncrease;
         if (i > spawnCount - kLastRoadsWindow) road->objectHealths += kLastRoadsExtraHealth;
+        roads.push_back(road);
     }
+    // Every road has its health by now; its objects come after all roads, as they would if
+    // each road made them before its own first frame.
+    for (EndRoadController* road : roads) road->PrepareObjects();
 }
 
 // The colour every step computes; nothing paints a road with it yet. It needs two stops to

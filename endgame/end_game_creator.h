@@ -8,6 +8,8 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/template.h"
 
+class EndRoadController;
+
 /// Sits where the track ends: measures its pieces, lays the end roads of the run-out one after
 /// another along z and registers with the game manager; a stickman touching it puts the game in
 /// its final state.
@@ -54,13 +56,28 @@ public:
     glm::vec4 newColor{1.0f};
 
     /// Lays the roads: one per step, numbered from endroadIndex, health rising by healthMultiply,
-    /// 500 more on the last nine steps.
+    /// 500 more on the last nine steps; then every road makes its end objects, road by road.
+    /// Roads and objects are made asleep (inactive, no hooks yet): the creator's start wakes
+    /// the roads and each road's start its objects.
     void SpawnRoads();
+    /// Whether the run-out has been laid.
+    bool laid() const { return laid_; }
 
-    /// Measures the pieces, lays the roads and registers this builder with the game manager.
+    /// A creator made while its level loads lays the run-out at the end of the load, once the
+    /// whole level is built, so the level's first frames do not pay for its hundreds of objects.
+    void OnCreate() override;
+    /// Lays the run-out if that has not happened yet (a creator made during play), wakes its
+    /// roads, then registers this builder with the game manager.
     void OnStart() override;
 
 private:
+    void LayRunOut();
+    void LayAsleep(platform::Scene& scene, std::vector<EndRoadController*>& roads);
+    void WakeRoads();
     void MeasurePieces();
     void AdvanceColor();
+
+    bool laid_ = false;
+    bool awake_ = false;
+    std::vector<platform::Handle<platform::SceneObject>> dormantRoads_;
 };

@@ -15,21 +15,44 @@ constexpr float kLeanColorTime = 0.3f;
 }  // namespace
 
 void EndRoadController::OnStart() {
-    SpawnObjects();
+    if (!objectsAsleep_) {
+        SpawnObjects();
+        return;
+    }
+    objectsAsleep_ = false;
+    for (const auto& point : spawnPointList) {
+        if (platform::SceneObject* p = point.Get()) p->SetActive(true);
+    }
+    UpdateHealths();
 }
 
 void EndRoadController::SpawnObjects() {
-    if (!objectPrefab) return;
-    platform::Scene& scene = Object().scene();
+    if (objectsSpawned_ || !objectPrefab) return;
+    objectsSpawned_ = true;
+    for (const auto& point : spawnPointList) {
+        if (platform::SceneObject* parent = point.Get()) Make(*parent);
+    }
+    UpdateHealths();
+}
+
+void EndRoadController::PrepareObjects() {
+    if (objectsSpawned_ || !objectPrefab) return;
+    objectsSpawned_ = true;
+    objectsAsleep_ = true;
     for (const auto& point : spawnPointList) {
         platform::SceneObject* parent = point.Get();
         if (!parent) continue;
-        platform::SceneObject& copy = scene.Instantiate(*objectPrefab, &parent->transform());
-        copy.transform().SetLocalPosition(glm::vec3(0.0f));
-        copy.SetActive(true);
-        objectList.emplace_back(&copy);
+        parent->SetActive(false);
+        Make(*parent);
     }
     UpdateHealths();
+}
+
+void EndRoadController::Make(platform::SceneObject& point) {
+    platform::SceneObject& copy = Object().scene().Instantiate(*objectPrefab, &point.transform());
+    copy.transform().SetLocalPosition(glm::vec3(0.0f));
+    copy.SetActive(true);
+    objectList.emplace_back(&copy);
 }
 
 void EndRoadController::UpdateHealths() {

@@ -33,8 +33,13 @@ public:
     /// The end objects made, in spawn-point order.
     std::vector<platform::Handle<platform::SceneObject>> objectList;
 
-    /// Makes one end object at every spawn point and hands them their health.
+    /// Makes one end object at every spawn point and hands them their health (once per road).
     void SpawnObjects();
+    /// Makes the end objects ahead of time, asleep under their spawn points (no hooks run, no
+    /// collider joins the physics world) with their health; the road's start wakes them.
+    void PrepareObjects();
+    /// Whether the road has made its end objects.
+    bool objectsSpawned() const { return objectsSpawned_; }
     /// Gives every end object the health objectHealths and refreshes its health text.
     void UpdateHealths();
     /// Writes "x " followed by endroadIndex into multiplyText.
@@ -46,6 +51,13 @@ public:
     /// A point resting on top of the middle of the road, in the road's local space.
     glm::vec3 GetChairSpawnPoint() const;
 
-    /// Makes the end objects before the road's first frame.
+    /// Makes the end objects before the road's first frame, or wakes those made ahead of time
+    /// (in spawn-point order, as if made now).
     void OnStart() override;
+
+private:
+    void Make(platform::SceneObject& point);
+
+    bool objectsSpawned_ = false;
+    bool objectsAsleep_ = false;
 };

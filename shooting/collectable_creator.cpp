@@ -1,6 +1,7 @@
 #include "shooting/collectable_creator.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/handle.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 
@@ -23,7 +24,20 @@ void WalkSeries(float curveLength, float step, Place&& place) {
 
 }  // namespace
 
+void CollectableCreator::OnCreate() {
+    platform::Handle<CollectableCreator> self(this);
+    engine().CallWhenLoaded(*this, [self] {
+        if (CollectableCreator* creator = self.Get()) creator->OnLoaded();
+    });
+}
+
 void CollectableCreator::OnStart() {
+    OnLoaded();
+}
+
+void CollectableCreator::OnLoaded() {
+    if (spawned_) return;
+    spawned_ = true;
     SpawnAll();
 }
 

@@ -66,5 +66,14 @@ public:
     /// Appends the editor guides (one sphere per item position) to `out`.
     void DrawGizmos(std::vector<GizmoSphere>& out);
 
+    /// A batch made while its level loads is placed at the end of the load, once the whole
+    /// level is built, in the order the batches were made (the run-out's builder does the same).
+    void OnCreate() override;
+    /// Places the batch if the load did not (a batch made during play).
     void OnStart() override;
+
+private:
+    void OnLoaded();
+
+    bool spawned_ = false;
 };

@@ -47,6 +47,18 @@ using parts::AddMesh;
 using parts::AddTriggerBox;
 using parts::Child;
 
+// Every end object looks the same: its block and money meshes are made once and shared, so a
+// run-out of several hundred objects does not build a mesh per piece.
+const platform::MeshRef& BlockMesh() {
+    static const platform::MeshRef mesh = platform::Mesh::Box(kBlockSize);
+    return mesh;
+}
+
+const platform::MeshRef& MoneyPieceMesh() {
+    static const platform::MeshRef mesh = platform::Mesh::Box(kMoneyPieceSize);
+    return mesh;
+}
+
 // A world-space canvas holding one text, `scale` world units per canvas unit.
 platform::Text& WorldText(SceneObject& parent, const char* name, const glm::vec3& local,
                           float fontSize, float scale = 0.01f) {
@@ -89,7 +101,7 @@ void BuildMoneyStack(SceneObject& block, EndGameObjectController& controller) {
         body.SetIsKinematic(true);
         body.SetMass(0.2f);
         piece.AddComponent<platform::BoxCollider>().SetSize(kMoneyPieceSize);
-        AddMesh(piece, platform::Mesh::Box(kMoneyPieceSize), kMoneyColor, "Money");
+        AddMesh(piece, MoneyPieceMesh(), kMoneyColor, "Money");
         moneys.moneys.emplace_back(&piece);
     }
     SceneObject& sparkle = Child(stack, "Partical", glm::vec3(0.0f, 0.3f, 0.0f));
@@ -109,7 +121,7 @@ void BuildEndGameObject(SceneObject& root) {
 
     SceneObject& block = Child(root, "Root", glm::vec3(0.0f, kBlockSize.y * 0.5f, 0.0f));
     block.SetTag("EndGameObj");
-    AddMesh(block, platform::Mesh::Box(kBlockSize), kBlockColor, "EndObject");
+    AddMesh(block, BlockMesh(), kBlockColor, "EndObject");
     block.AddComponent<platform::BoxCollider>().SetSize(kBlockSize);
     controller.root = &block;
     BuildMoneyStack(block, controller);

@@ -149,9 +149,27 @@ void Engine::DoLoad(int index) {
             BuildScope build(*scene_);
             scenes_[static_cast<std::size_t>(next)].builder(*scene_);
         }
+        RunLoadCalls();
         next = pendingLoad_;
     }
     loading_ = false;
+}
+
+bool Engine::CallWhenLoaded(Component& owner, std::function<void()> call) {
+    if (!loading_) return false;
+    loadCalls_.push_back({Handle<Component>(&owner), std::move(call)});
+    return true;
+}
+
+// Index loop: a call may ask for more. A scene load asked for by a call waits for the rest.
+void Engine::RunLoadCalls() {
+    for (std::size_t i = 0; i < loadCalls_.size(); ++i) {
+        const Component* owner = loadCalls_[i].owner.Get();
+        if (!owner || owner->IsDestroying()) continue;
+        auto call = std::move(loadCalls_[i].call);
+        call();
+    }
+    loadCalls_.clear();
 }
 
 void Engine::Quit() {

@@ -108,9 +108,10 @@ public:
     void RegisterScene(std::string name, std::function<void(Scene&)> builder);
     /// Requests a scene load by name, done at the end of the frame (at once outside a frame).
     /// The load destroys every non-persistent object with its hooks, tells the systems
-    /// (OnSceneUnloaded) and then runs the scene's builder as one build. A load asked for
-    /// outside a frame while lifecycle hooks run (a builder, OnCreate, OnDestroy) waits until
-    /// the running load ends, or else until the end of the next frame; the last request wins.
+    /// (OnSceneUnloaded), runs the scene's builder as one build and then the calls asked for
+    /// with CallWhenLoaded. A load asked for outside a frame while lifecycle hooks run (a
+    /// builder, OnCreate, OnDestroy) waits until the running load ends, or else until the end
+    /// of the next frame; the last request wins.
     /// An unknown name is logged as an error and changes nothing.
     void LoadScene(std::string_view name);
     /// Requests a scene load by build index, like LoadScene(name); an index out of range is
@@ -126,6 +127,13 @@ public:
     int activeSceneIndex() const { return activeIndex_; }
     /// Number of scene loads done so far.
     int sceneLoads() const { return sceneLoads_; }
+    /// True while a scene load destroys the old scene and builds the new one.
+    bool loading() const { return loading_; }
+    /// While a scene loads: runs `call` once the whole scene is built, before its first frame,
+    /// in the order asked (calls asked for by those calls run too), unless `owner` is gone by
+    /// then; returns true. Outside a load it does nothing and returns false, so heavy set-up
+    /// (hundreds of objects) can be done at load time instead of in the first frame.
+    bool CallWhenLoaded(Component& owner, std::function<void()> call);
 
     /// Adds a service, stepped after those added before it.
     template <class T, class... Args>
@@ -177,6 +185,7 @@ private:
         std::function<void(Scene&)> builder;
     };
     void DoLoad(int index);
+    void RunLoadCalls();
     std::unique_ptr<PreferenceStore> OpenPrefs();
     // Index loop: a hook may add a system (made on first use), which moves the list; the new
     // system gets the rest of the phase.
@@ -200,6 +209,11 @@ private:
     int activeIndex_ = -1;
     int pendingLoad_ = -1;
     int sceneLoads_ = 0;
+    struct LoadCall {
+        Handle<Component> owner;
+        std::function<void()> call;
+    };
+    std::vector<LoadCall> loadCalls_;
     int targetFrameRate_ = -1;
     bool inFrame_ = false;
     bool loading_ = false;

@@ -278,9 +278,9 @@ Tween ColorTo(SceneObject& target, std::function<glm::vec4()> getter,
 
 Tween FromTo(SceneObject& target, float from, float to, float duration,
              std::function<void(float)> setter) {
-    return TweenSystem::Get().MakeValue(
-        target, nullptr, [set = std::move(setter)](const glm::vec4& v) { set(v.x); },
-        glm::vec4(from, 0, 0, 0), glm::vec4(to, 0, 0, 0), duration);
+    // The setter goes in as it is: wrapping it in another function object would cost a heap
+    // allocation on every float tween (the stage's liquid level makes one every physics step).
+    return TweenSystem::Get().MakeFloat(target, from, to, duration, std::move(setter));
 }
 
 namespace {

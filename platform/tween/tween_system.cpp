@@ -346,7 +346,11 @@ void TweenSystem::Apply(Record& r, float e) {
             break;
         }
         case Kind::Value:
-            if (r.setter) r.setter(r.from + (r.to - r.from) * e);
+            if (r.floatSetter) {
+                r.floatSetter(r.from.x + (r.to.x - r.from.x) * e);
+            } else if (r.setter) {
+                r.setter(r.from + (r.to - r.from) * e);
+            }
             break;
         case Kind::Sequence:
             break;
@@ -622,6 +626,16 @@ Tween TweenSystem::MakeValue(SceneObject& target, std::function<glm::vec4()> get
     r.setter = std::move(setter);
     r.from = from;
     r.to = to;
+    return tween;
+}
+
+Tween TweenSystem::MakeFloat(SceneObject& target, float from, float to, float duration,
+                             std::function<void(float)> setter) {
+    Tween tween = Allocate(Kind::Value, target, duration);
+    Record& r = records_[tween.index_];
+    r.floatSetter = std::move(setter);
+    r.from = glm::vec4(from, 0, 0, 0);
+    r.to = glm::vec4(to, 0, 0, 0);
     return tween;
 }
 

@@ -62,6 +62,9 @@ public:
     Tween MakeValue(SceneObject& target, std::function<glm::vec4()> getter,
                     std::function<void(const glm::vec4&)> setter, const glm::vec4& from,
                     const glm::vec4& to, float duration);
+    /// A float from `from` to `to`; the setter is kept as given (no wrapper around it).
+    Tween MakeFloat(SceneObject& target, float from, float to, float duration,
+                    std::function<void(float)> setter);
     Sequence MakeSequence(SceneObject& target);
 
 private:
@@ -129,6 +132,7 @@ private:
         std::vector<glm::vec3> waypoints;
         std::function<glm::vec4()> getter;
         std::function<void(const glm::vec4&)> setter;
+        std::function<void(float)> floatSetter;  // a float tween's setter, used instead of setter
         std::function<void()> onStart, onUpdate, onComplete, onKill;
         std::vector<Item> items;
         float lastItemAt = 0.0f;

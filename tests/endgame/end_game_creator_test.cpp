@@ -189,3 +189,60 @@ TEST_F(EndGameCreatorTest, RoadColourAndChairPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+// A level loads with its run-out in place: every road and end object exists, with its health,
+// before the first frame, asleep; the creator's start wakes the roads and each road's start its
+// objects, so the first frames make nothing.
+TEST_F(EndGameCreatorTest, RunOutMadeWhileTheLevelLoadsIsLaidBeforeTheFirstFrame) {
+    content::EndGameSettings settings;
+    settings.spawnCount = 12;
+    settings.healthMultiply = 10;
+    engine.RegisterScene("Runout", [&settings](platform::Scene& s) {
+        s.Instantiate(*content::EndGameCreatorTemplate(settings), glm::vec3(0.0f, 0.0f, 50.0f));
+    });
+    engine.LoadScene("Runout");
+    const auto roads = scene().FindObjectsOfType<EndRoadController>(true);
+    ASSERT_EQ(roads.size(), 12u);
+    const auto ends = scene().FindObjectsOfType<EndGameObjectController>(true);
+    EXPECT_EQ(ends.size(), 36u);
+    for (EndRoadController* road : roads) {
+        ASSERT_TRUE(road->objectsSpawned());
+        EXPECT_FALSE(road->Object().activeInHierarchy());
+        auto* end = road->objectList.front()->GetComponent<EndGameObjectController>();
+        EXPECT_FLOAT_EQ(end->objectHealth, static_cast<float>(road->objectHealths));
+        EXPECT_EQ(end->healthText->text(), std::to_string(road->objectHealths));
+    }
+    const std::size_t objects = scene().objects().size();
+    Frames(1);
+    EXPECT_EQ(Roads().size(), 12u);
+    EXPECT_TRUE(scene().FindObjectsOfType<EndGameObjectController>().empty());
+    Frames(1);
+    EXPECT_EQ(scene().FindObjectsOfType<EndGameObjectController>().size(), 36u);
+    EXPECT_LE(scene().objects().size(), objects);  // only the measuring copies went
+    auto* creator = scene().FindObjectOfType<EndGameCreator>();
+    ASSERT_NE(creator, nullptr);
+    EXPECT_TRUE(creator->laid());
+}
+
+}  // namespace
+
+namespace {
+
+// Roads laid once the creator has started come to life at once and make their objects before
+// their own first frame, numbered on from the last road.
+TEST_F(EndGameCreatorTest, RoadsLaidAfterTheStartWakeAtOnce) {
+    content::EndGameSettings settings;
+    settings.spawnCount = 2;
+    EndGameCreator& creator = Lay(settings, glm::vec3(0.0f));
+    ASSERT_EQ(Roads().size(), 2u);
+    creator.SpawnRoads();
+    const auto roads = Roads();
+    ASSERT_EQ(roads.size(), 4u);
+    EXPECT_EQ(roads.back()->endroadIndex, 4);
+    Frames(1);
+    EXPECT_EQ(scene().FindObjectsOfType<EndGameObjectController>().size(), 12u);
+}
+
+}  // namespace

@@ -138,6 +138,26 @@ TEST_F(CollectableCreatorTest, PlacesRowsAlongTheCurveAndTheGuidesMatch) {
     }
 }
 
+// A batch made while its level loads is placed at the end of the load, before the first frame,
+// and its start places nothing more.
+TEST_F(CollectableCreatorTest, BatchMadeWhileTheLevelLoadsIsPlacedBeforeTheFirstFrame) {
+    engine.RegisterScene("Batch", [](platform::Scene& s) {
+        auto& c = Make<CollectableCreator>(s, "Creator", [](CollectableCreator& cc) {
+            cc.collectablePrefab = content::MoneyCollectableTemplate();
+            cc.spawnCount = 3.0f;
+            cc.spawnIntervalY = 1.0f;
+        });
+        c.transform().SetPosition(glm::vec3(0.0f, 0.0f, 7.0f));
+    });
+    engine.LoadScene("Batch");
+    auto* creator = scene().FindObjectOfType<CollectableCreator>();
+    ASSERT_NE(creator, nullptr);
+    ASSERT_EQ(Items(*creator).size(), 3u);
+    EXPECT_NEAR(Items(*creator).front().z, 7.0f, 1e-5f);
+    Frames(2);
+    EXPECT_EQ(Items(*creator).size(), 3u);
+}
+
 // The count per row is what the single-precision running sum gives: ceiling of spawnCount in
 // plain cases, nothing for a count of 0, and no endless walk for a step that is not positive.
 TEST_F(CollectableCreatorTest, ItemsPerRowFollowTheRunningSum) {

@@ -204,6 +204,46 @@ TEST_F(SceneLoadTest, LoadAskedFromHooksWaitsUntilTheyAreDone) {
     EXPECT_EQ(engine.activeSceneName(), "Level");
 }
 
+// Set-up asked for while a scene loads runs once the whole scene is built and before its first
+// frame, in the order asked; calls of a destroyed owner are dropped; outside a load, nothing.
+TEST_F(SceneLoadTest, CallsWhenLoadedRunAfterTheWholeBuildBeforeTheFirstFrame) {
+    engine.RegisterScene("Heavy", [this](Scene& s) {
+        auto ask = [this](const char* what) {
+            return [this, what](Probe& p) {
+                p.engine().CallWhenLoaded(p, [this, what, &p] {
+                    trace.Add(std::string(what) + ".Loaded");
+                    if (std::string(what) == "A") {
+                        MakeProbe(p.Object().scene(), trace, "Built");
+                        p.engine().CallWhenLoaded(p, [this] { trace.Add("A.Again"); });
+                    }
+                });
+            };
+        };
+        MakeProbe(s, trace, "A").On(Hook::Create, ask("A"));
+        MakeProbe(s, trace, "Gone").On(Hook::Create, [ask](Probe& p) {
+            ask("Gone")(p);
+            p.Object().scene().Destroy(p.Object());
+        });
+        MakeProbe(s, trace, "B").On(Hook::Create, ask("B"));
+        MakeProbe(s, trace, "Last");
+    });
+    engine.LoadScene("Heavy");
+    EXPECT_LT(trace.IndexOf("Last.Create"), trace.IndexOf("A.Loaded"));
+    EXPECT_LT(trace.IndexOf("A.Loaded"), trace.IndexOf("Built.Create"));
+    EXPECT_LT(trace.IndexOf("Built.Create"), trace.IndexOf("B.Loaded"));
+    EXPECT_LT(trace.IndexOf("B.Loaded"), trace.IndexOf("A.Again"));
+    EXPECT_FALSE(trace.Has("Gone.Loaded"));
+    EXPECT_FALSE(trace.Has("A.Start"));
+    EXPECT_FALSE(engine.loading());
+
+    trace.Clear();
+    Probe& late = MakeProbe(scene(), trace, "Late");
+    EXPECT_FALSE(engine.CallWhenLoaded(late, [this] { trace.Add("Late.Loaded"); }));
+    engine.Tick(0.02f);
+    EXPECT_FALSE(trace.Has("Late.Loaded"));
+    EXPECT_FALSE(trace.Has("A.Loaded"));  // each call runs once
+}
+
 TEST_F(SceneTest, QuitCallsOnQuitOnceOnActiveComponents) {
     MakeProbe(scene(), trace, "A");
     Probe& off = MakeProbe(scene(), trace, "Off");
