@@ -35,9 +35,9 @@ void EndGameObjectController::OnStart() {
     UpdateHealth();
 }
 
-// Hits on an open object are ignored and the projectile flies on.
+// Hits on an open object, or on the end of the line, are ignored and the projectile flies on.
 void EndGameObjectController::OnTriggerEnter(const platform::Contact& contact) {
-    if (isOpen_) return;
+    if (isOpen_ || lineEnd) return;
     ProjectileController* projectile = ProjectileController::FromContact(contact);
     if (!projectile) return;
     CheckObjectHealth(projectile->Power());

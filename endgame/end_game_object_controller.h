@@ -31,6 +31,8 @@ public:
     float scaleTime = 0.1f;
     /// The money stack on top.
     platform::Handle<MoneysController> moneysController;
+    /// Stands for the end of the run-out (EndOfLine): never opens, and projectiles pass it.
+    bool lineEnd = false;
 
     /// True once the object has broken open.
     bool IsOpen() const { return isOpen_; }
