@@ -110,11 +110,13 @@ void EndGameObjectController::EarnMoney() {
     auto* incremental = IncrementalManager::instance();
     const float amount = (config ? config->endGamaMoneyValue : 0.0f) *
                          (incremental ? incremental->GetValue(kIncomeItem) : 1.0f);
-    if (MoneyManager* money = MoneyManager::Instance()) money->IncreaseMoney(amount);
+    // The popup shows what the balance gained, income upgrade included.
+    float paid = amount;
+    if (MoneyManager* money = MoneyManager::Instance()) paid = money->IncreaseMoney(amount);
     DisableBoxes();
     if (MoneysController* moneys = moneysController.Get()) moneys->Object().SetActive(false);
     if (auto* popups = General::DamageNumberManager::instance()) {
-        popups->SpawnDamageNumberEndGameMoney(amount, position + kPopupOffset);
+        popups->SpawnDamageNumberEndGameMoney(paid, position + kPopupOffset);
     }
     if (General::HapticManager* h = Haptics()) h->HeavyImpact();
 }

@@ -42,8 +42,8 @@ public:
     void CheckObjectHealth(float power);
     /// The hit pulse of root, unless root is already tweening.
     void ScaleEffect();
-    /// Pays the object's money once: endGamaMoneyValue x the income value, with a popup; later
-    /// calls do nothing.
+    /// Pays the object's money once: endGamaMoneyValue x the income value, with a popup of the
+    /// amount the balance gained (the income upgrade's factor included); later calls do nothing.
     void EarnMoney();
 
     /// Refreshes the health text before the first frame.
