@@ -59,8 +59,10 @@ void MoneyManager::ChangeMoney(float delta) {
 
 // Every caller pays out money of the run (end objects, money pickups), so the income upgrade's
 // factor applies here, once for all of them.
-void MoneyManager::IncreaseMoney(float value) {
-    ChangeMoney(value * UpgradeManager::IncomeFactor());
+float MoneyManager::IncreaseMoney(float value) {
+    const float paid = value * UpgradeManager::IncomeFactor();
+    ChangeMoney(paid);
+    return paid;
 }
 
 void MoneyManager::DecreaseMoney(float value) {

@@ -32,8 +32,9 @@ public:
     /// Writes the stored balance only; the field and the text are left alone.
     void SetCurrentMoney(float value);
     /// Pays out money of the run: adds `value` times the income factor (1 + the income
-    /// upgrade's value) to the balance (field and store alike) and refreshes the text.
-    void IncreaseMoney(float value);
+    /// upgrade's value) to the balance (field and store alike) and refreshes the text. Returns
+    /// the amount paid, for the callers that show it.
+    float IncreaseMoney(float value);
     /// Subtracts from the balance (a negative result is allowed) and refreshes the text.
     void DecreaseMoney(float value);
     /// Adds to the stored balance only; the field and the text lag until the next refresh.

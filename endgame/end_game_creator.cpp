@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 
+#include "endgame/end_of_line.h"
 #include "endgame/end_road_controller.h"
 #include "endgame/template_measure.h"
 #include "platform/core/engine.h"
@@ -46,7 +47,27 @@ void EndGameCreator::OnStart() {
     if (!laid_) LayRunOut();
     awake_ = true;
     WakeRoads();
+    WatchLineEnd();
     if (GameManager* manager = GameManager::Instance()) manager->SetCurrentEndGameCreator(this);
+}
+
+// The roads are the creator's last children, in the order they were laid; without one the
+// finish piece (the creator's own trigger) is where the line ends. Roads laid later move the
+// end on, unless the crowd has already run into it.
+void EndGameCreator::WatchLineEnd() {
+    platform::SceneObject* last = &Object();
+    for (int i = transform().childCount() - 1; i >= 0; --i) {
+        platform::SceneObject& child = transform().GetChild(i)->Object();
+        if (child.GetComponent<EndRoadController>()) {
+            last = &child;
+            break;
+        }
+    }
+    if (EndOfLine* watching = lineEnd_.Get()) {
+        if (&watching->Object() == last || watching->stop) return;
+        Object().scene().Destroy(*watching);
+    }
+    lineEnd_ = &last->AddComponent<EndOfLine>();
 }
 
 void EndGameCreator::LayRunOut() {
@@ -91,8 +112,10 @@ void EndGameCreator::SpawnRoads() {
         platform::BuildScope asleep(scene);
         LayAsleep(scene, roads);
     }
-    // Roads laid after the creator started wake at once.
-    if (awake_) WakeRoads();
+    // Roads laid after the creator started wake at once, and the line ends after them.
+    if (!awake_) return;
+    WakeRoads();
+    WatchLineEnd();
 }
 
 void EndGameCreator::LayAsleep(platform::Scene& scene, std::vector<EndRoadController*>& roads) {

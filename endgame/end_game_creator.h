@@ -8,6 +8,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/template.h"
 
+class EndOfLine;
 class EndRoadController;
 
 /// Sits where the track ends: measures its pieces, lays the end roads of the run-out one after
@@ -67,17 +68,21 @@ public:
     /// whole level is built, so the level's first frames do not pay for its hundreds of objects.
     void OnCreate() override;
     /// Lays the run-out if that has not happened yet (a creator made during play), wakes its
-    /// roads, then registers this builder with the game manager.
+    /// roads, puts the end of the line after the last one (EndOfLine), then registers this
+    /// builder with the game manager.
     void OnStart() override;
 
 private:
     void LayRunOut();
     void LayAsleep(platform::Scene& scene, std::vector<EndRoadController*>& roads);
     void WakeRoads();
+    void WatchLineEnd();
     void MeasurePieces();
     void AdvanceColor();
 
     bool laid_ = false;
     bool awake_ = false;
     std::vector<platform::Handle<platform::SceneObject>> dormantRoads_;
+    // Watches the last piece of the line, once the creator has started.
+    platform::Handle<EndOfLine> lineEnd_;
 };

@@ -35,9 +35,9 @@ void EndGameObjectController::OnStart() {
     UpdateHealth();
 }
 
-// Hits on an open object are ignored and the projectile flies on.
+// Hits on an open object, or on the end of the line, are ignored and the projectile flies on.
 void EndGameObjectController::OnTriggerEnter(const platform::Contact& contact) {
-    if (isOpen_) return;
+    if (isOpen_ || lineEnd) return;
     ProjectileController* projectile = ProjectileController::FromContact(contact);
     if (!projectile) return;
     CheckObjectHealth(projectile->Power());
@@ -110,11 +110,13 @@ void EndGameObjectController::EarnMoney() {
     auto* incremental = IncrementalManager::instance();
     const float amount = (config ? config->endGamaMoneyValue : 0.0f) *
                          (incremental ? incremental->GetValue(kIncomeItem) : 1.0f);
-    if (MoneyManager* money = MoneyManager::Instance()) money->IncreaseMoney(amount);
+    // The popup shows what the balance gained, income upgrade included.
+    float paid = amount;
+    if (MoneyManager* money = MoneyManager::Instance()) paid = money->IncreaseMoney(amount);
     DisableBoxes();
     if (MoneysController* moneys = moneysController.Get()) moneys->Object().SetActive(false);
     if (auto* popups = General::DamageNumberManager::instance()) {
-        popups->SpawnDamageNumberEndGameMoney(amount, position + kPopupOffset);
+        popups->SpawnDamageNumberEndGameMoney(paid, position + kPopupOffset);
     }
     if (General::HapticManager* h = Haptics()) h->HeavyImpact();
 }

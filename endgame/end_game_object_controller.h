@@ -31,6 +31,8 @@ public:
     float scaleTime = 0.1f;
     /// The money stack on top.
     platform::Handle<MoneysController> moneysController;
+    /// Stands for the end of the run-out (EndOfLine): never opens, and projectiles pass it.
+    bool lineEnd = false;
 
     /// True once the object has broken open.
     bool IsOpen() const { return isOpen_; }
@@ -40,8 +42,8 @@ public:
     void CheckObjectHealth(float power);
     /// The hit pulse of root, unless root is already tweening.
     void ScaleEffect();
-    /// Pays the object's money once: endGamaMoneyValue x the income value, with a popup; later
-    /// calls do nothing.
+    /// Pays the object's money once: endGamaMoneyValue x the income value, with a popup of the
+    /// amount the balance gained (the income upgrade's factor included); later calls do nothing.
     void EarnMoney();
 
     /// Refreshes the health text before the first frame.

@@ -207,7 +207,7 @@ TEST_F(MoneyManagerTest, PayoutsAreMultipliedByTheIncomeFactor) {
         SCOPED_TRACE(testing::Message() << "level " << c.incomeLevel << ", step " << c.increase);
         holder.upgradeConfig.incomeIncrease = c.increase;
         SaveData::SetIncomeUpgradeLevel(c.incomeLevel);
-        money.IncreaseMoney(10.0f);
+        EXPECT_FLOAT_EQ(money.IncreaseMoney(10.0f), c.paid);
         balance += c.paid;
         EXPECT_FLOAT_EQ(SaveData::MoneyValue(), balance);
         EXPECT_FLOAT_EQ(money.currentMoney, balance);

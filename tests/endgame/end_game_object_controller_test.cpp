@@ -223,3 +223,38 @@ TEST_F(EndGameObjectTest, StickmenArrivingInTheSameStepArePaidOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+struct PaidCase {
+    const char* name;
+    int incomeLevel;       // stored level of the upgrade panel's income button
+    float incomeIncrease;  // income value per level above 1
+    float paid;            // 5 x the income item's 1.5 x (1 + the income value)
+    const char* shown;
+};
+
+class PaidPopupTest : public EndGameObjectTest, public ::testing::WithParamInterface<PaidCase> {};
+
+// The popup shows what the balance gains, with the income upgrade's factor on top of the
+// income item.
+TEST_P(PaidPopupTest, ShowsTheAmountThatIsPaid) {
+    const PaidCase& c = GetParam();
+    config->upgradeConfig.incomeIncrease = c.incomeIncrease;
+    GameData::SaveData::SetIncomeUpgradeLevel(c.incomeLevel);
+    EndGameObjectController& end = Object(1.0f);
+    const float before = GameData::SaveData::MoneyValue();
+    end.EarnMoney();
+    EXPECT_FLOAT_EQ(GameData::SaveData::MoneyValue() - before, c.paid);
+    const auto shown = scene().FindObjectsOfType<platform::NumberPopup>();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->text(), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Income, PaidPopupTest,
+                         ::testing::Values(PaidCase{"NoUpgrade", 1, 0.5f, 7.5f, "7.5 $"},
+                                           PaidCase{"Doubled", 2, 1.0f, 15.0f, "15.0 $"},
+                                           PaidCase{"TwoSteps", 3, 0.2f, 10.5f, "10.5 $"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

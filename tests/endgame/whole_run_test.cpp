@@ -209,4 +209,45 @@ TEST_F(WholeRunTest, FromTheFirstTouchToTheWonLevel) {
     EXPECT_EQ(completed, 1);
 }
 
+// Projectiles strong enough to open every end object at the second hit and a crowd of five
+// (four extra members bought): the crowd clears every road and runs off the last one. Each
+// stickman falls where the last road ends, and the fifth to fall ends the level as won.
+TEST_F(WholeRunTest, ACrowdThatOpensEveryRoadFallsWhereTheLastRoadEnds) {
+    auto* holder = engine.scene().FindObjectOfType<Reusable::Managers::GameConfigBehaviour>();
+    for (auto& data : holder->cfg.StickmenData) data.Power = 100000.0f;
+    holder->upgradeConfig.addMemberUpgradeIncreaseValue = 1.0f;
+    SaveData::SetAddMemberUpgradeLevel(5);
+    Start();
+    EXPECT_EQ(crowd->formationController->GetActiveStickman(), 5);
+
+    RunUntilFinished(60.0f);
+    ASSERT_TRUE(manager->isGameFinished) << "the crowd ran on past the last road";
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(crowd->formationController->GetActiveStickman(), 0);
+    const auto roads = engine.scene().FindObjectsOfType<EndRoadController>();
+    ASSERT_EQ(roads.size(), 12u);
+    EXPECT_EQ(board->currentScore, 12);
+    for (auto* road : roads) EXPECT_TRUE(road->isPlayerEnter) << road->endroadIndex;
+    // At least one object paid on every road (5 each at income value 1).
+    EXPECT_GE(money->currentMoney, 12.0f * 5.0f);
+
+    // Every stickman lies just past the far end of road x 12; the best distance is the last
+    // one's, and the crowd has stopped.
+    const float lineEnd = kCreatorZ + content::kFinishPieceLength * 0.5f + 12.0f * 6.0f;
+    const auto stickmen = engine.scene().FindObjectsOfType<StickmanController>();
+    ASSERT_EQ(stickmen.size(), 5u);
+    for (auto* stickman : stickmen) {
+        EXPECT_TRUE(stickman->isDead());
+        EXPECT_GT(stickman->transform().position().z, lineEnd - 1.0f);
+        EXPECT_LT(stickman->transform().position().z, lineEnd + 1.5f);
+    }
+    const float best = SaveData::HighScore();
+    EXPECT_GT(best, lineEnd - 1.0f - kCreatorZ);
+    EXPECT_LT(best, lineEnd + 1.5f - kCreatorZ);
+    const float stoppedAt = crowd->transform().position().z;
+    engine.RunFor(1.0f, 0.02f);
+    EXPECT_FLOAT_EQ(crowd->transform().position().z, stoppedAt);
+    EXPECT_EQ(completed, 1);
+}
+
 }  // namespace
