@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/support/alloc_counter.h"
+#include "bench/support/shipped_content.h"
 #include "content/content_loader.h"
 #include "content/level_builder.h"
 #include "content/templates/run_templates.h"
@@ -143,14 +144,7 @@ BENCHMARK(BM_CrowdAttacksDoors)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-std::shared_ptr<const content::GameContent> SharedContent() {
-    static std::shared_ptr<const content::GameContent> shared = [] {
-        content::ContentErrors errors;
-        auto loaded = content::LoadContent(content::DefaultContentFolder(), errors);
-        return loaded ? std::make_shared<const content::GameContent>(std::move(*loaded)) : nullptr;
-    }();
-    return shared;
-}
+using benchsupport::SharedContent;
 
 double Median(std::vector<double> v) {
     if (v.empty()) return 0.0;

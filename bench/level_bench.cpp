@@ -4,7 +4,8 @@
 // it and when the worst one came, how much of a frame the bot itself takes, and the heap
 // allocations per frame after the first (of the bot and of the engine's frame separately, and
 // the most one frame made). The centre bot barely thinks, so its figures are the game's own
-// cost: the reference for the greedy bot's in the same run. BM_FullLevel keeps the whole-level throughput and peak memory.
+// cost: the reference for the greedy bot's in the same run. BM_FullLevel keeps the whole-level
+// throughput and peak memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -15,6 +16,7 @@
 #include "app/game_setup.h"
 #include "app/headless_game.h"
 #include "bench/support/alloc_counter.h"
+#include "bench/support/shipped_content.h"
 #include "content/content_loader.h"
 #include "run/game_manager.h"
 
@@ -22,20 +24,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Levels shipped in content/data/levels.
-constexpr int kShippedLevels = 8;
 // Seconds a level keeps running after it ends (the win canvas comes in that time).
 constexpr float kSettleSeconds = 2.5f;
 constexpr float kFrameTime = 1.0f / 60.0f;
 
-std::shared_ptr<const content::GameContent> SharedContent() {
-    static std::shared_ptr<const content::GameContent> shared = [] {
-        content::ContentErrors errors;
-        auto loaded = content::LoadContent(content::DefaultContentFolder(), errors);
-        return loaded ? std::make_shared<const content::GameContent>(std::move(*loaded)) : nullptr;
-    }();
-    return shared;
-}
+using benchsupport::SharedContent;
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
@@ -138,11 +131,10 @@ void LevelArgs(benchmark::internal::Benchmark* b) {
     b->ArgNames({"level", "bot"});
     for (const app::BotStyle style :
          {app::BotStyle::Centre, app::BotStyle::Greedy, app::BotStyle::Random}) {
-        for (int level = 1; level <= kShippedLevels; ++level)
+        for (int level = 1; level <= benchsupport::ShippedLevelCount(); ++level)
             b->Args({level, static_cast<int>(style)});
     }
 }
-BENCHMARK(BM_LevelFrames)->Apply(LevelArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_FullLevel(benchmark::State& state) {
     const auto shared = SharedContent();
@@ -170,4 +162,16 @@ BENCHMARK(BM_FullLevel)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iteratio
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Every shipped level is measured, so the list is made once the content can be read: in main,
+// not while static objects are still being built.
+int main(int argc, char** argv) {
+    benchmark::RegisterBenchmark("BM_LevelFrames", BM_LevelFrames)
+        ->Apply(LevelArgs)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -31,23 +31,15 @@
 #include "shooting/gate.h"
 #include "support/picture.h"
 #include "support/shipped_content.h"
+#include "window_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testsupport::Picture;
 
-fs::path Fresh(const std::string& name) {
-    const char* bin = std::getenv("RUNNER_TEST_BIN_DIR");
-    const fs::path dir =
-        fs::path(bin ? bin : fs::temp_directory_path().string()) / "artifacts" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 const fs::path& Shots() {
-    static const fs::path dir = Fresh("runout_labels");
+    static const fs::path dir = window_testing::FreshArtifacts("runout_labels");
     return dir;
 }
 
@@ -55,13 +47,8 @@ const fs::path& Shots() {
 class Level {
 public:
     explicit Level(glm::ivec2 size) {
-        app::RunnerOptions o;
-        o.level = 1;
-        o.developer = false;
-        o.dataDir = Fresh("runout_labels_data").string();
-        o.window.fixedFrameTime = true;
-        o.frameTime = 1.0f / 60.0f;
-        o.window.size = size;
+        const app::RunnerOptions o =
+            window_testing::FixedLevelWindow(1, size, "runout_labels_data");
         platform::window::OpenError error = platform::window::OpenError::None;
         game = app::WindowGame::Open(testsupport::ShippedContent(), o, out, error, skip);
     }

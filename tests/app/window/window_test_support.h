@@ -64,4 +64,18 @@ inline void PushMouseButton(Uint32 type, glm::ivec2 p) {
     Push(e);
 }
 
+/// Options for `level` in a window of `size` points, on the emptied data folder
+/// artifacts/<dataName>, stepped by a fixed 1/60 s frame so each run plays the same.
+inline app::RunnerOptions FixedLevelWindow(int level, glm::ivec2 size,
+                                           const std::string& dataName) {
+    app::RunnerOptions o;
+    o.level = level;
+    o.developer = false;
+    o.dataDir = FreshArtifacts(dataName).string();
+    o.window.fixedFrameTime = true;
+    o.frameTime = 1.0f / 60.0f;
+    o.window.size = size;
+    return o;
+}
+
 }  // namespace window_testing

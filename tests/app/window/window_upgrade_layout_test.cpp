@@ -70,13 +70,7 @@ bool Vivid(Picture::Rgb c) {
 class Upgrades {
 public:
     explicit Upgrades(glm::ivec2 size) {
-        app::RunnerOptions o;
-        o.level = 2;
-        o.developer = false;
-        o.dataDir = window_testing::FreshArtifacts("upgrades_data").string();
-        o.window.fixedFrameTime = true;
-        o.frameTime = 1.0f / 60.0f;
-        o.window.size = size;
+        const app::RunnerOptions o = window_testing::FixedLevelWindow(2, size, "upgrades_data");
         platform::window::OpenError error = platform::window::OpenError::None;
         game = app::WindowGame::Open(testsupport::ShippedContent(), o, out, error, skip);
     }
