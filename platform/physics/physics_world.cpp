@@ -262,6 +262,7 @@ struct PhysicsWorld::Impl {
     // Lookup and rules.
     int SlotOf(const btCollisionObject* o, int childIndex) const;
     bool Reportable(int a, int b) const;
+    bool TriggerPair(int a, int b) const;
     bool MayTouch(const btCollisionObject* a, const btCollisionObject* b) const;
     bool BodyMayTouch(const BodySlot& body, const btCollisionObject* other) const;
 
@@ -397,6 +398,12 @@ bool PhysicsWorld::Impl::Reportable(int a, int b) const {
         return false;
     }
     return pa.trigger || pb.trigger || pa.bodySlot >= 0 || pb.bodySlot >= 0;
+}
+
+// True when either collider of the pair is a trigger: its reports are trigger reports.
+bool PhysicsWorld::Impl::TriggerPair(int a, int b) const {
+    return proxies[static_cast<std::size_t>(a)].trigger ||
+           proxies[static_cast<std::size_t>(b)].trigger;
 }
 
 bool PhysicsWorld::Impl::BodyMayTouch(const BodySlot& body, const btCollisionObject* other) const {
@@ -1003,8 +1010,7 @@ void PhysicsWorld::Impl::Settle(BroadphaseRecord& r) {
         if (r.touching.Contains(key)) continue;
         int a, b;
         SplitPairKey(key, a, b);
-        table.Gain(key, proxies[static_cast<std::size_t>(a)].trigger ||
-                            proxies[static_cast<std::size_t>(b)].trigger);
+        table.Gain(key, TriggerPair(a, b));
     }
     for (std::uint64_t key : r.touching) {
         if (std::find(found.begin(), found.end(), key) == found.end()) table.Lose(key);
@@ -1273,9 +1279,7 @@ btScalar PhysicsWorld::Impl::SweepCollector::addSingleResult(btCollisionWorld::L
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     const int other = impl->SlotOf(r.m_hitCollisionObject, child);
     if (impl->Reportable(selfSlot, other)) {
-        const bool trigger = impl->proxies[static_cast<std::size_t>(selfSlot)].trigger ||
-                             impl->proxies[static_cast<std::size_t>(other)].trigger;
-        impl->table.AddSwept(PairKey(selfSlot, other), trigger);
+        impl->table.AddSwept(PairKey(selfSlot, other), impl->TriggerPair(selfSlot, other));
     }
     return m_closestHitFraction;  // keep looking along the whole sweep
 }
