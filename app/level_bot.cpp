@@ -202,21 +202,26 @@ private:
     static void Keep(platform::Component& c, std::vector<T*>& list) {
         if (T* t = platform::ComponentCast<T>(c)) list.push_back(t);
     }
+    // Calls `fn` on each list of components (every list but the money).
+    template <class Fn>
+    void EachComponentList(Fn&& fn) {
+        fn(doors1);
+        fn(doors2);
+        fn(walls);
+        fn(spinners);
+        fn(blobs);
+        fn(jellies);
+        fn(endObjects);
+        fn(tubes);
+        fn(heads);
+        fn(shopItems);
+    }
     void Clear();
     void Reserve();
 };
 
 void LevelBot::SceneView::Clear() {
-    doors1.clear();
-    doors2.clear();
-    walls.clear();
-    spinners.clear();
-    blobs.clear();
-    jellies.clear();
-    endObjects.clear();
-    tubes.clear();
-    heads.clear();
-    shopItems.clear();
+    EachComponentList([](auto& list) { list.clear(); });
     money.clear();
 }
 
@@ -225,16 +230,7 @@ void LevelBot::SceneView::Clear() {
 // does not make them grow mid-run.
 void LevelBot::SceneView::Reserve() {
     const auto room = [](auto& list) { list.reserve(std::max(kListRoom, 2 * list.size())); };
-    room(doors1);
-    room(doors2);
-    room(walls);
-    room(spinners);
-    room(blobs);
-    room(jellies);
-    room(endObjects);
-    room(tubes);
-    room(heads);
-    room(shopItems);
+    EachComponentList(room);
     room(money);
 }
 
@@ -245,16 +241,7 @@ void LevelBot::SceneView::Gather(const platform::Scene& s) {
         if (object->CompareTag("Money")) money.push_back(object.get());
         for (const auto& owned : object->components()) {
             platform::Component& c = *owned;
-            Keep(c, doors1);
-            Keep(c, doors2);
-            Keep(c, walls);
-            Keep(c, spinners);
-            Keep(c, blobs);
-            Keep(c, jellies);
-            Keep(c, endObjects);
-            Keep(c, tubes);
-            Keep(c, heads);
-            Keep(c, shopItems);
+            EachComponentList([&c](auto& list) { Keep(c, list); });
         }
     }
     if (newScene) Reserve();
