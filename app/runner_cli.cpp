@@ -27,7 +27,7 @@ int RunHeadless(std::shared_ptr<const content::GameContent> content, const Runne
         platform::StopRequest::InstallHandlers();
         HeadlessGame game(std::move(content), options);
         ReportStartupProblems(game.engine(), err);
-        std::size_t logged = game.engine().log().Messages().size();
+        std::size_t logged = game.engine().log().Count();
         // Each report goes out as its level ends, so a long series shows its progress; errors
         // the game logged meanwhile go to `err`, never between the reports. (Its warnings are
         // the level scene's fixed reminders, the same every level, and stay in the log.)
@@ -49,19 +49,18 @@ int RunHeadless(std::shared_ptr<const content::GameContent> content, const Runne
 }
 
 std::size_t ReportLoggedProblems(platform::Engine& engine, std::size_t from, std::ostream& err) {
-    const std::vector<platform::LogMessage> messages = engine.log().Messages();
-    for (std::size_t i = from; i < messages.size(); ++i) {
-        if (messages[i].level == platform::LogLevel::Error)
-            err << "runner: " << messages[i].text << "\n";
+    const std::vector<platform::LogMessage> messages = engine.log().MessagesFrom(from);
+    for (const platform::LogMessage& m : messages) {
+        if (m.level == platform::LogLevel::Error) err << "runner: " << m.text << "\n";
     }
-    return messages.size();
+    return from + messages.size();
 }
 
 void ReportStartupProblems(platform::Engine& engine, std::ostream& err) {
     // The store's own warnings (a file set aside, a folder that cannot be made, values that
     // could not be read): a player whose progress vanished must be told why. Called before
     // any scene is loaded, so everything logged so far is the engine's start.
-    for (const std::string& problem : StartupProblems(engine, engine.log().Messages().size())) {
+    for (const std::string& problem : StartupProblems(engine, engine.log().Count())) {
         err << "runner: " << problem << "\n";
     }
 }

@@ -76,7 +76,7 @@ WindowGame::WindowGame(std::shared_ptr<const content::GameContent> content,
           content::PrepareLevelScenes(std::move(content)))),
       window_(std::move(window)),
       engine_(MakeGameEngine(options_, scenes_)),
-      startupMessages_(engine_->log().Messages().size()),
+      startupMessages_(engine_->log().Count()),
       input_(*engine_),
       moments_(WantedMoments(options)) {
     auto backend = std::make_unique<platform::gl::GlRenderBackend>();

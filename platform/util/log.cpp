@@ -15,6 +15,17 @@ std::vector<LogMessage> Log::Messages() const {
     return messages_;
 }
 
+std::size_t Log::Count() const {
+    std::lock_guard lock(mutex_);
+    return messages_.size();
+}
+
+std::vector<LogMessage> Log::MessagesFrom(std::size_t first) const {
+    std::lock_guard lock(mutex_);
+    if (first >= messages_.size()) return {};
+    return {messages_.begin() + static_cast<std::ptrdiff_t>(first), messages_.end()};
+}
+
 std::vector<std::string> Log::Warnings() const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> texts;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -64,6 +65,10 @@ public:
 
     /// Every message recorded since construction or the last Clear, oldest first.
     std::vector<LogMessage> Messages() const;
+    /// How many messages are recorded, so a caller can later ask only for the newer ones.
+    std::size_t Count() const;
+    /// The messages recorded from position `first` on (none when `first` is past the end).
+    std::vector<LogMessage> MessagesFrom(std::size_t first) const;
     /// The texts of the recorded warnings, oldest first.
     std::vector<std::string> Warnings() const;
     /// True when some recorded warning contains `fragment`.
