@@ -35,17 +35,14 @@ void EndRoadController::SpawnObjects() {
     UpdateHealths();
 }
 
+// The same objects as SpawnObjects, made under spawn points put to sleep first.
 void EndRoadController::PrepareObjects() {
     if (objectsSpawned_ || !objectPrefab) return;
-    objectsSpawned_ = true;
     objectsAsleep_ = true;
     for (const auto& point : spawnPointList) {
-        platform::SceneObject* parent = point.Get();
-        if (!parent) continue;
-        parent->SetActive(false);
-        Make(*parent);
+        if (platform::SceneObject* parent = point.Get()) parent->SetActive(false);
     }
-    UpdateHealths();
+    SpawnObjects();
 }
 
 void EndRoadController::Make(platform::SceneObject& point) {

@@ -182,9 +182,8 @@ void BuildBoard(SceneObject& root) {
             glm::vec4(0.4f, 0.3f, 0.2f, 1.0f), "Board");
     // The word sits on the board's face, in front of either look, its width (about three em)
     // under the board's 1.6; dark letters read on the white and on the gold look.
-    const glm::vec3 panel(1.6f, 0.8f, 0.1f);
     platform::Text& label =
-        WorldText(root, "Label", glm::vec3(0.0f, 2.2f, -0.5f * panel.z - 0.01f), 40.0f);
+        WorldText(root, "Label", glm::vec3(0.0f, 2.2f, -0.5f * kBoardPanel.z - 0.01f), 40.0f);
     label.SetText("BEST");
     label.SetColor(glm::vec4(0.1f, 0.14f, 0.3f, 1.0f));
     SceneObject& normal = Child(root, "Normal", glm::vec3(0.0f, 2.2f, 0.0f));
