@@ -227,15 +227,18 @@ void SoundBindings::GatherEndObjects() {
         for (EndRoadController* road : Object().scene().FindObjectsOfType<EndRoadController>(true))
             roads_.emplace_back(road);
     }
-    for (auto& handle : roads_) {
+    // A road leaves the list once its objects are taken (or it is gone), so the watch stops
+    // costing anything after the run-out is laid.
+    std::erase_if(roads_, [this](const platform::Handle<EndRoadController>& handle) {
         const EndRoadController* road = handle.Get();
-        if (!road || road->objectList.empty()) continue;
+        if (!road) return true;
+        if (road->objectList.empty()) return false;
         for (const auto& object : road->objectList) {
             if (auto* end = object ? object->GetComponent<EndGameObjectController>() : nullptr)
                 ends_.push_back({end, end->IsOpen()});
         }
-        handle.Reset();
-    }
+        return true;
+    });
 }
 
 void SoundBindings::WatchRunOut() {
