@@ -46,7 +46,7 @@ void PopUpBindings::OnStart() {
     crowd_ = PlayerController::Instance();
     game_ = GameManager::Instance();
     bonuses_ = Bonuses();
-    members_.reserve(kWatchedMembers);
+    falls_.Reserve(kWatchedMembers);
     // The level layout is built with the game manager, before the first frame: every door and
     // wall of the level is there by now.
     platform::Scene& scene = Object().scene();
@@ -125,16 +125,11 @@ void PopUpBindings::DoorPassed() {
 }
 
 void PopUpBindings::WatchFalls(PopUpManager* manager, bool running) {
-    for (const auto& member : members_) {
-        const StickmanController* stickman = member.Get();
-        if (!manager || !running || !stickman || !stickman->isDead()) continue;
-        const glm::vec3 at = stickman->transform().position() + glm::vec3(0.0f, fallHeight, 0.0f);
+    falls_.Step(crowd_.Get(), [&](const StickmanController& stickman) {
+        if (!manager || !running) return;
+        const glm::vec3 at = stickman.transform().position() + glm::vec3(0.0f, fallHeight, 0.0f);
         manager->BadPopUp(at, kFallText);
-    }
-    members_.clear();
-    const PlayerController* crowd = crowd_.Get();
-    if (const FormationController* formation = crowd ? crowd->formationController.Get() : nullptr)
-        members_.assign(formation->activeStickmans.begin(), formation->activeStickmans.end());
+    });
 }
 
 void PopUpBindings::WatchWeaponDoors(PopUpManager* manager) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "feedback/crowd_fall_watch.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 
@@ -86,7 +87,7 @@ private:
     glm::vec3 bonuses_{0.0f};
     // The crowd's members as they were at the last frame: a member that has died since then
     // left the member list, so only this copy still names it.
-    std::vector<platform::Handle<StickmanController>> members_;
+    CrowdFallWatch falls_;
     std::vector<WatchedDoor> doors_;
     std::vector<WatchedWall> walls_;
     // The crowd popup shown last: the next one stacks above it while it is young.

@@ -65,7 +65,7 @@ void SoundBindings::OnStart() {
     crowd_ = PlayerController::Instance();
     game_ = GameManager::Instance();
     bonus_ = BonusSum();
-    members_.reserve(kWatchedMembers);
+    falls_.Reserve(kWatchedMembers);
     // The level layout is built with the game manager, before the first frame: its doors and
     // tubes are there by now (the run-out's end objects are gathered when it is reached).
     platform::Scene& scene = Object().scene();
@@ -163,15 +163,9 @@ void SoundBindings::WatchWeaponDoors() {
 }
 
 void SoundBindings::WatchFalls() {
-    for (const auto& member : members_) {
-        const StickmanController* stickman = member.Get();
-        if (!stickman || !stickman->isDead()) continue;
-        Play(sounds.stickmanFall, 0.5f, 1.0f, PanAt(stickman->transform().position().x));
-    }
-    members_.clear();
-    const PlayerController* crowd = crowd_.Get();
-    if (const FormationController* formation = crowd ? crowd->formationController.Get() : nullptr)
-        members_.assign(formation->activeStickmans.begin(), formation->activeStickmans.end());
+    falls_.Step(crowd_.Get(), [this](const StickmanController& stickman) {
+        Play(sounds.stickmanFall, 0.5f, 1.0f, PanAt(stickman.transform().position().x));
+    });
 }
 
 // Money comes from coins on the track and, in the run-out, from the end objects paying.
@@ -227,15 +221,18 @@ void SoundBindings::GatherEndObjects() {
         for (EndRoadController* road : Object().scene().FindObjectsOfType<EndRoadController>(true))
             roads_.emplace_back(road);
     }
-    for (auto& handle : roads_) {
+    // A road leaves the list once its objects are taken (or it is gone), so the watch stops
+    // costing anything after the run-out is laid.
+    std::erase_if(roads_, [this](const platform::Handle<EndRoadController>& handle) {
         const EndRoadController* road = handle.Get();
-        if (!road || road->objectList.empty()) continue;
+        if (!road) return true;
+        if (road->objectList.empty()) return false;
         for (const auto& object : road->objectList) {
             if (auto* end = object ? object->GetComponent<EndGameObjectController>() : nullptr)
                 ends_.push_back({end, end->IsOpen()});
         }
-        handle.Reset();
-    }
+        return true;
+    });
 }
 
 void SoundBindings::WatchRunOut() {

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "feedback/crowd_fall_watch.h"
 #include "platform/audio/audio_service.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
@@ -137,7 +138,7 @@ private:
     bool roadsGathered_ = false;
     bool bestReached_ = false;
     bool listening_ = false;
-    std::vector<platform::Handle<StickmanController>> members_;
+    CrowdFallWatch falls_;
     std::vector<WatchedDoor> doors_;
     std::vector<WatchedWeaponDoor> weaponDoors_;
     std::vector<WatchedTube> tubes_;
