@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/render/liquid_volume.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/text.h"
@@ -146,6 +148,73 @@ TEST_F(CollectTubeTest, LabelShowsCollectedAndStaysHiddenOnceHidden) {
     EXPECT_FALSE(Canvas().activeSelf());
     EXPECT_EQ(tube->lbsText->text(), "7.5 lbs.");
     EXPECT_FLOAT_EQ(tube->currentLbs(), 8.5f);
+}
+
+// Runs a call in every physics step, as the fire head pours from its contacts.
+class EveryStep : public platform::Component {
+public:
+    std::function<void()> step;
+    void OnFixedUpdate() override {
+        if (step) step();
+    }
+};
+
+// Pouring asks for a new level in every physics step. The tube takes over its running ease
+// there; what it shows must be, frame by frame and to the bit, what a tween restarted from the
+// current level on every request shows (the reference liquid below does just that), at frame
+// times that run no, one or several steps per frame, through a kill that completes the tweens
+// and with requests between frames mixed in. The level tween ends in the same frame too.
+TEST_F(CollectTubeTest, PouringShowsWhatATweenRestartedEveryStepShows) {
+    auto& refObject = scene().CreateObject("Reference");
+    auto& ref = refObject.AddComponent<platform::LiquidVolume>();
+    platform::tween::Tween refTween;
+    auto refRequest = [&] {
+        refTween.Kill();
+        platform::Handle<platform::LiquidVolume> target(&ref);
+        refTween = platform::tween::FromTo(refObject, ref.level(),
+                                           LiquidFillLevel(tube->currentLbs(), tube->allLbs), 0.15f,
+                                           [target](float level) {
+                                               if (auto* l = target.Get()) l->SetLevel(level);
+                                           });
+    };
+    bool pouring = false;
+    Make<EveryStep>(scene(), "Pourer").step = [&] {
+        if (!pouring) return;
+        tube->EmptyTube(0.25f);
+        refRequest();
+    };
+    auto expectSame = [&](int frames, float dt, const char* phase) {
+        for (int i = 0; i < frames; ++i) {
+            Frames(1, dt);
+            ASSERT_EQ(liquid->level(), ref.level()) << phase << ", frame " << i;
+            ASSERT_EQ(platform::tween::IsTweening(tube->Object()),
+                      platform::tween::IsTweening(refObject))
+                << phase << ", frame " << i;
+        }
+    };
+    tube->AddBeganBlobValue(20.0f);
+    tube->AddBlob(15.0f);
+    refRequest();
+    expectSame(12, 0.02f, "settled at 15 of 20");
+    pouring = true;  // the level climbs as the held lbs fall
+    expectSame(25, 1.0f / 60.0f, "pouring at 60 frames a second");
+    expectSame(9, 0.05f, "pouring at 20 frames a second");
+    expectSame(12, 0.007f, "pouring with steps only now and then");
+    pouring = false;
+    expectSame(3, 1.0f / 60.0f, "pouring stopped");
+    tube->AddBlob(3.0f);  // a late piece between frames
+    refRequest();
+    pouring = true;
+    expectSame(4, 1.0f / 60.0f, "pouring after a piece");
+    platform::tween::Kill(tube->Object(), true);
+    platform::tween::Kill(refObject, true);
+    EXPECT_EQ(liquid->level(), ref.level()) << "a completing kill";
+    expectSame(70, 1.0f / 60.0f, "pouring on until nothing is held");
+    EXPECT_NEAR(liquid->level(), 0.05f, 1e-3f);  // each step starts the ease again
+    pouring = false;
+    expectSame(12, 1.0f / 60.0f, "settling");
+    EXPECT_NEAR(liquid->level(), 0.05f, 1e-6f);
+    EXPECT_FALSE(platform::tween::IsTweening(tube->Object()));
 }
 
 TEST_F(CollectTubeTest, ClosingTheStageStopsTheFollower) {
