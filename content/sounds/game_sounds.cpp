@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/audio/audio_service.h"
@@ -354,23 +355,31 @@ SoundBuffer RenderGameSound(GameSound sound) {
     return {};
 }
 
-// Rendered once per process and never changed after: every engine of the process (a test
-// program makes hundreds) shares the samples instead of rendering them again.
-const std::vector<std::shared_ptr<const SoundBuffer>>& RenderedSounds() {
-    static const std::vector<std::shared_ptr<const SoundBuffer>> sounds = [] {
-        std::vector<std::shared_ptr<const SoundBuffer>> all;
-        for (const Spec& spec : kSpecs)
-            all.push_back(std::make_shared<const SoundBuffer>(RenderGameSound(spec.sound)));
-        return all;
-    }();
-    return sounds;
+namespace {
+
+// Rendered at most once per process, the first time a service needs it, and never changed
+// after: every engine of the process (a test program makes hundreds) shares the samples
+// instead of rendering them again. The slots are written once each, under their flag.
+std::shared_ptr<const SoundBuffer> SharedGameSound(GameSound sound) {
+    struct Slot {
+        std::once_flag once;
+        std::shared_ptr<const SoundBuffer> buffer;
+    };
+    static std::array<Slot, kGameSoundCount> slots;
+    Slot& slot = slots[static_cast<std::size_t>(sound)];
+    std::call_once(slot.once, [&slot, sound] {
+        slot.buffer = std::make_shared<const SoundBuffer>(RenderGameSound(sound));
+    });
+    return slot.buffer;
 }
 
+}  // namespace
+
 void RegisterGameSounds(platform::audio::AudioService& service) {
-    const auto& rendered = RenderedSounds();
-    for (std::size_t i = 0; i < kSpecs.size(); ++i) {
-        if (service.Find(kSpecs[i].name) != platform::audio::kNoSound) continue;
-        service.AddSound(kSpecs[i].name, rendered[i]);
+    for (const Spec& spec : kSpecs) {
+        if (service.Find(spec.name) != platform::audio::kNoSound) continue;
+        const GameSound sound = spec.sound;
+        service.AddSound(spec.name, [sound] { return SharedGameSound(sound); });
     }
 }
 

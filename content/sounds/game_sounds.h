@@ -1,5 +1,5 @@
-// The game's sounds, rendered by its own synthesizer when the first level scene is built:
-// nothing is downloaded or shipped as a recording.
+// The game's sounds, rendered by its own synthesizer once something can play them (an audio
+// device or a recording of the mix): nothing is downloaded or shipped as a recording.
 #pragma once
 
 #include <array>
@@ -48,8 +48,9 @@ float GameSoundMaxSeconds(GameSound sound);
 platform::audio::SoundBuffer RenderGameSound(GameSound sound);
 
 /// Puts every sound into the service's library under its name; sounds already there (a later
-/// scene of the same run) are kept. The sounds are rendered at the first call of the process
-/// and shared from then on.
+/// scene of the same run) are kept. A sound is rendered when a service first needs its
+/// samples (never behind the headless recorder) and shared by every service of the process
+/// from then on.
 void RegisterGameSounds(platform::audio::AudioService& service);
 
 }  // namespace content

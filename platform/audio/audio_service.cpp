@@ -18,6 +18,12 @@ const std::string& EmptyName() {
     return empty;
 }
 
+// What a backend that does not play samples is handed.
+const SoundBuffer& NoSamples() {
+    static const SoundBuffer none;
+    return none;
+}
+
 }  // namespace
 
 void HeadlessAudioBackend::Play(const PlayedSound& sound, const SoundBuffer&) {
@@ -63,9 +69,19 @@ SoundId AudioService::AddSound(std::string name, SoundBuffer buffer) {
 }
 
 SoundId AudioService::AddSound(std::string name, std::shared_ptr<const SoundBuffer> buffer) {
-    if (const SoundId found = Find(name); found != kNoSound) return found;
     if (!buffer) buffer = std::make_shared<const SoundBuffer>();
-    sounds_.push_back({std::move(name), std::move(buffer)});
+    return Add({std::move(name), std::move(buffer), nullptr});
+}
+
+SoundId AudioService::AddSound(std::string name, SoundRenderer render) {
+    const SoundId id = Add({std::move(name), nullptr, std::move(render)});
+    if (backend_->playsSamples()) Buffer(id);
+    return id;
+}
+
+SoundId AudioService::Add(Entry entry) {
+    if (const SoundId found = Find(entry.name); found != kNoSound) return found;
+    sounds_.push_back(std::move(entry));
     return static_cast<SoundId>(sounds_.size() - 1);
 }
 
@@ -76,17 +92,30 @@ SoundId AudioService::Find(std::string_view name) const {
 }
 
 const std::string& AudioService::Name(SoundId id) const {
-    if (id < 0 || id >= soundCount()) return EmptyName();
+    if (!Known(id)) return EmptyName();
     return sounds_[static_cast<std::size_t>(id)].name;
 }
 
 const SoundBuffer* AudioService::Buffer(SoundId id) const {
-    if (id < 0 || id >= soundCount()) return nullptr;
-    return sounds_[static_cast<std::size_t>(id)].buffer.get();
+    if (!Known(id)) return nullptr;
+    const Entry& entry = sounds_[static_cast<std::size_t>(id)];
+    if (!entry.buffer) {
+        entry.buffer = entry.render ? entry.render() : nullptr;
+        if (!entry.buffer) entry.buffer = std::make_shared<const SoundBuffer>();
+    }
+    return entry.buffer.get();
+}
+
+bool AudioService::IsRendered(SoundId id) const {
+    return Known(id) && sounds_[static_cast<std::size_t>(id)].buffer != nullptr;
+}
+
+void AudioService::RenderAll() const {
+    for (SoundId id = 0; id < soundCount(); ++id) Buffer(id);
 }
 
 void AudioService::Play(SoundId id, const VoiceParams& params) {
-    if (!Buffer(id) || muted_ || paused_) return;
+    if (!Known(id) || muted_ || paused_) return;
     VoiceParams p = params;
     p.loop = false;
     p.bus = Bus::Effects;
@@ -94,7 +123,7 @@ void AudioService::Play(SoundId id, const VoiceParams& params) {
 }
 
 void AudioService::PlayMusic(SoundId id, float volume) {
-    if (!Buffer(id)) return;
+    if (!Known(id)) return;
     if (id == music_ && musicPlaying_) return;
     if (musicPlaying_) backend_->StopMusic();
     musicPlaying_ = false;
@@ -139,6 +168,8 @@ void AudioService::SetBackend(std::unique_ptr<AudioBackend> backend) {
     if (!backend) backend = std::make_unique<HeadlessAudioBackend>();
     headless_ = dynamic_cast<HeadlessAudioBackend*>(backend.get());
     backend_ = std::move(backend);
+    // Rendered before anything plays, so no sound's first play waits for its samples.
+    if (backend_->playsSamples()) RenderAll();
     backend_->SetMuted(muted_);
     backend_->SetPaused(paused_);
     if (musicPlaying_) {
@@ -201,7 +232,7 @@ void AudioService::Send(SoundId id, int count, const VoiceParams& params) {
     sound.params = params;
     sound.frame = engine_->time().frameCount();
     sound.time = engine_->time().realtimeAsDouble();
-    backend_->Play(sound, *Buffer(id));
+    backend_->Play(sound, backend_->playsSamples() ? *Buffer(id) : NoSamples());
 }
 
 }  // namespace platform::audio

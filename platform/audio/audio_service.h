@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,10 +28,16 @@ struct PlayedSound {
     double time = 0.0;
 };
 
+/// Makes a sound's samples; called once, when they are first needed.
+using SoundRenderer = std::function<std::shared_ptr<const SoundBuffer>()>;
+
 /// Plays sounds on a device. Called on the main thread only.
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
+    /// Whether Play uses the samples. A backend that does not (a recorder of what was played)
+    /// is handed an empty buffer, and sounds added with a renderer are never rendered for it.
+    virtual bool playsSamples() const { return true; }
     /// Starts one sound.
     virtual void Play(const PlayedSound& sound, const SoundBuffer& buffer) = 0;
     /// Stops the music loop.
@@ -46,6 +53,7 @@ public:
 class HeadlessAudioBackend : public AudioBackend {
 public:
     explicit HeadlessAudioBackend(std::size_t capacity = 4096) : capacity_(capacity) {}
+    bool playsSamples() const override { return false; }
     void Play(const PlayedSound& sound, const SoundBuffer& buffer) override;
     void StopMusic() override { musicPlaying_ = false; }
     /// Recorded sounds, oldest first.
@@ -81,8 +89,11 @@ private:
 };
 
 /// The engine's one shared audio service (Engine::GetOrAddSystem<AudioService>()): a library of
-/// sounds rendered at start-up, effects and one music loop, a mute switch and a pause that
-/// follows the engine's (Time::paused: a window in the background is silent).
+/// sounds, effects and one music loop, a mute switch and a pause that follows the engine's
+/// (Time::paused: a window in the background is silent). A sound added with a renderer is
+/// rendered only once something can play it: when a backend that plays samples is installed
+/// (or at once if one is), or when its samples are asked for; behind the headless recorder,
+/// which only notes what was played, it is never rendered.
 ///
 /// Requests made during a frame are gathered and reach the backend at the end of the frame,
 /// where requests for the same sound are merged into one: louder the more there were (but
@@ -107,12 +118,18 @@ public:
     /// Adds a sound shared with others (rendered once for every engine of the process); it
     /// must not change while any of them lives.
     SoundId AddSound(std::string name, std::shared_ptr<const SoundBuffer> buffer);
+    /// Adds a sound whose samples `render` makes when they are first needed (see the class
+    /// comment); a name already there keeps its sound.
+    SoundId AddSound(std::string name, SoundRenderer render);
     /// The id of a named sound, or kNoSound.
     SoundId Find(std::string_view name) const;
     /// The name of a sound ("" for an unknown id).
     const std::string& Name(SoundId id) const;
-    /// The sound's samples, or nullptr.
+    /// The sound's samples, rendered now if they have not been yet, or nullptr for an unknown
+    /// id.
     const SoundBuffer* Buffer(SoundId id) const;
+    /// Whether the sound's samples have been made (sounds added with samples always are).
+    bool IsRendered(SoundId id) const;
     /// Number of sounds in the library.
     int soundCount() const { return static_cast<int>(sounds_.size()); }
 
@@ -144,13 +161,18 @@ public:
 private:
     struct Entry {
         std::string name;
-        std::shared_ptr<const SoundBuffer> buffer;
+        // Made from `render` on first need; never changed once made, as the mixer reads it.
+        mutable std::shared_ptr<const SoundBuffer> buffer;
+        SoundRenderer render;
     };
     struct Request {
         SoundId id;
         VoiceParams params;
         bool merged;
     };
+    bool Known(SoundId id) const { return id >= 0 && id < soundCount(); }
+    SoundId Add(Entry entry);
+    void RenderAll() const;
     void Flush();
     void Send(SoundId id, int count, const VoiceParams& params);
     void SyncMusic();

@@ -139,6 +139,10 @@ TEST(SoundBindings, LevelOneSoundsInTheOrderThePlayerSeesItsMoments) {
             EXPECT_GT(s.params.pitch, 1.0f);
         }
     }
+
+    // The recorder only notes what was played: no sound of the level was rendered for it.
+    for (platform::audio::SoundId id = 0; id < audio.soundCount(); ++id)
+        EXPECT_FALSE(audio.IsRendered(id)) << audio.Name(id);
 }
 
 class SoundToggle : public ::testing::Test {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "platform/core/engine.h"
 
 namespace {
@@ -128,6 +131,59 @@ TEST_F(AudioServiceTest, ThePausedEngineIsSilent) {
     Request(coin, 1.0f);
     engine.RunFrames(1, 0.02f);
     EXPECT_EQ(Played().size(), 1u);
+}
+
+// A sound added with a renderer costs nothing behind the recorder: it is requested, merged and
+// noted like any other, and rendered only when its samples are asked for or a backend that
+// plays samples is installed (every waiting sound at once), or at once while one is.
+TEST_F(AudioServiceTest, ARenderedOnDemandSoundIsRenderedOnlyWhenSomethingCanPlayIt) {
+    int renders = 0;
+    auto beep = [&renders] {
+        ++renders;
+        return std::make_shared<const SoundBuffer>(Beep());
+    };
+    const SoundId late = audio.AddSound("late", beep);
+    const SoundId later = audio.AddSound("later", beep);
+    EXPECT_EQ(audio.AddSound("late", beep), late);
+    audio.PlayMusic(later, 0.5f);
+    for (int i = 0; i < 3; ++i) Request(late, 0.4f);
+    engine.RunFrames(2, 0.02f);
+    ASSERT_EQ(Played().size(), 2u);
+    EXPECT_EQ(Played()[0].sound, later);
+    EXPECT_EQ(Played()[1].sound, late);
+    EXPECT_EQ(Played()[1].count, 3);
+    EXPECT_EQ(renders, 0);
+    EXPECT_FALSE(audio.IsRendered(late));
+
+    ASSERT_NE(audio.Buffer(late), nullptr);
+    EXPECT_EQ(audio.Buffer(late)->samples.size(), 480u);
+    EXPECT_EQ(renders, 1) << "asked for twice, rendered once";
+    EXPECT_TRUE(audio.IsRendered(coin)) << "a sound added with samples";
+
+    auto backend = std::make_unique<platform::audio::MixerAudioBackend>();
+    platform::audio::Mixer& mixer = backend->mixer();
+    audio.SetBackend(std::move(backend));
+    EXPECT_EQ(renders, 2);
+    EXPECT_TRUE(audio.IsRendered(later));
+    const SoundId fresh = audio.AddSound("fresh", beep);
+    EXPECT_EQ(renders, 3);
+    Request(fresh, 1.0f);
+    engine.RunFrames(1, 0.02f);
+    std::vector<float> out(64);
+    mixer.Mix(out.data(), 32);
+    EXPECT_GT(out[0], 0.1f) << "the mixer plays what was rendered";
+    EXPECT_EQ(renders, 3);
+}
+
+// A renderer that makes nothing leaves a silent sound, not a missing one.
+TEST_F(AudioServiceTest, ARendererThatMakesNothingGivesASilentSound) {
+    const SoundId none =
+        audio.AddSound("none", [] { return std::shared_ptr<const SoundBuffer>(); });
+    ASSERT_NE(audio.Buffer(none), nullptr);
+    EXPECT_TRUE(audio.Buffer(none)->samples.empty());
+    audio.SetBackend(std::make_unique<platform::audio::MixerAudioBackend>());
+    Request(none, 1.0f);
+    engine.RunFrames(1, 0.02f);
 }
 
 // The mixer backend hears the pause and the mute too.
