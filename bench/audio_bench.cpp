@@ -1,14 +1,18 @@
 // The cost of sound: mixing one device buffer with 32 voices playing (against summing the same
-// samples into a buffer with no pitch, pan, ducking or limiter, the floor any mixer pays), and
-// rendering every game sound at start-up (goal: under 50 ms for all of them).
+// samples into a buffer with no pitch, pan, ducking or limiter, the floor any mixer pays),
+// rendering every game sound (goal: under 50 ms for all of them), which a device or a
+// recording of the mix pays when it is installed, and what the headless start-up pays instead:
+// registering the sounds with a service behind the recorder, which renders none of them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "content/sounds/game_sounds.h"
+#include "platform/audio/audio_service.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/synth.h"
+#include "platform/core/engine.h"
 
 namespace {
 
@@ -80,6 +84,22 @@ void BM_RenderAllGameSounds(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RenderAllGameSounds)->Unit(benchmark::kMillisecond);
+
+// The headless start-up: a fresh service (as every engine has) takes the game's sounds behind
+// its recorder. Next to BM_RenderAllGameSounds, what every headless process paid before.
+void BM_RegisterGameSoundsHeadless(benchmark::State& state) {
+    platform::Engine engine;
+    int rendered = 0;
+    for (auto _ : state) {
+        platform::audio::AudioService service(engine);
+        content::RegisterGameSounds(service);
+        rendered = 0;
+        for (int id = 0; id < service.soundCount(); ++id) rendered += service.IsRendered(id);
+        benchmark::DoNotOptimize(rendered);
+    }
+    state.counters["sounds_rendered"] = rendered;
+}
+BENCHMARK(BM_RegisterGameSoundsHeadless)->Unit(benchmark::kMicrosecond);
 
 // The reference: filling the same number of samples with zeros, what the buffers cost alone.
 void BM_AllocateSameSamplesReference(benchmark::State& state) {
