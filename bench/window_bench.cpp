@@ -1,11 +1,19 @@
-// The window front-end's frame cost: the heaviest shipped level (level 8, the most objects and
-// renderers) played by the greedy bot in a 540x960 window with a fixed frame time of 1/60 s and
+// The window front-end's frame cost: the heaviest shipped level played by the greedy bot in a
+// 540x960 window with a fixed frame time of 1/60 s and
 // no frame pacing, so each loop turn (events, the engine frame with its camera renders, the
 // screen canvases and the buffer swap) is timed on its own. Every hundred frames the scene and
 // the screen canvases are drawn again on their own, timed on the wall clock and in CPU time of
 // the whole process (a software rasterizer's threads included, so other load on the machine
 // barely shows in it). Next to it, the same level played headless without drawing, so the
-// drawing's share of a frame shows. Needs a display: run it under Xvfb (`xvfb-run -a
+// drawing's share of a frame shows.
+//
+// The heaviest level is picked when the program starts, from the shipped content as it is:
+// every level is played headless by the same bot, and the one with the most renderers per
+// frame on average is taken, since drawing is most of a window frame and its cost follows the
+// renderers drawn (measured on all of them, the window's CPU time per frame rose with that
+// average; the level with the most renderers at one moment is not always the one that draws
+// the most over its length). The pick and its average are printed. Needs a display: run it under
+// Xvfb (`xvfb-run -a
 // ./build/bench/window_bench`); without one the window benchmark is skipped with a message.
 #include <benchmark/benchmark.h>
 
@@ -20,6 +28,7 @@
 #include "app/game_setup.h"
 #include "app/level_bot.h"
 #include "app/window_game.h"
+#include "bench/support/shipped_content.h"
 #include "content/content_loader.h"
 #include "platform/gl/gl_api.h"
 #include "platform/gl/gl_render_backend.h"
@@ -30,7 +39,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kHeaviestLevel = 8;
 constexpr float kFrameTime = 1.0f / 60.0f;
 // Game seconds a level goes on after it is finished (the win canvas), as the window plays it.
 constexpr float kSettleSeconds = 4.0f;
@@ -215,35 +223,70 @@ void BM_WindowLevel(benchmark::State& state) {
     }
 }
 
+// A level played headless by the benchmarks' bot, frame by frame, until it has settled.
+struct HeadlessPlay {
+    std::vector<double> frameMs;
+    std::size_t renderersMax = 0;
+    double renderersMean = 0.0;
+};
+
+HeadlessPlay PlayHeadless(const std::shared_ptr<const content::GameContent>& content, int level) {
+    const app::RunnerOptions options = LevelOptions(level);
+    const auto scenes =
+        std::make_shared<content::LevelSceneContent>(content::PrepareLevelScenes(content));
+    auto engine = app::MakeGameEngine(options, scenes);
+    app::LoadFirstScene(*engine, *scenes);
+    app::LevelBot bot(options.bot, options.seed);
+    bot.BeginScene(false);
+    auto& renderers = platform::RenderPipeline::Of(*engine).renderers();
+    HeadlessPlay play;
+    play.frameMs.reserve(4096);
+    double renderersSum = 0.0;
+    float settle = 0.0f;
+    while (settle < kSettleSeconds && play.frameMs.size() < 60 * 600) {
+        const Clock::time_point start = Clock::now();
+        bot.BeforeFrame(*engine);
+        engine->Tick(kFrameTime);
+        play.frameMs.push_back(MillisecondsSince(start));
+        const std::size_t drawn = renderers.items().size();
+        play.renderersMax = std::max(play.renderersMax, drawn);
+        renderersSum += static_cast<double>(drawn);
+        const GameManager* game = GameManager::Instance();
+        if (game && game->isGameFinished) settle += kFrameTime;
+    }
+    play.renderersMean = renderersSum / static_cast<double>(play.frameMs.size());
+    return play;
+}
+
 // The same level headless: the bot and the engine frame without drawing, timed per frame.
 void BM_HeadlessLevel(benchmark::State& state) {
     for (auto _ : state) {
         const auto content = LoadShippedContent(state);
         if (!content) return;
-        const app::RunnerOptions options = LevelOptions(static_cast<int>(state.range(0)));
-        const auto scenes =
-            std::make_shared<content::LevelSceneContent>(content::PrepareLevelScenes(content));
-        auto engine = app::MakeGameEngine(options, scenes);
-        app::LoadFirstScene(*engine, *scenes);
-        app::LevelBot bot(options.bot, options.seed);
-        bot.BeginScene(false);
-        auto& renderers = platform::RenderPipeline::Of(*engine).renderers();
-        std::size_t renderersMax = 0;
-        std::vector<double> frames;
-        frames.reserve(4096);
-        float settle = 0.0f;
-        while (settle < kSettleSeconds && frames.size() < 60 * 600) {
-            const Clock::time_point start = Clock::now();
-            bot.BeforeFrame(*engine);
-            engine->Tick(kFrameTime);
-            frames.push_back(MillisecondsSince(start));
-            renderersMax = std::max(renderersMax, renderers.items().size());
-            const GameManager* game = GameManager::Instance();
-            if (game && game->isGameFinished) settle += kFrameTime;
-        }
-        ReportFrameTimes(state, frames);
-        state.counters["renderers_max"] = static_cast<double>(renderersMax);
+        const HeadlessPlay play = PlayHeadless(content, static_cast<int>(state.range(0)));
+        ReportFrameTimes(state, play.frameMs);
+        state.counters["renderers_max"] = static_cast<double>(play.renderersMax);
+        state.counters["renderers_mean"] = play.renderersMean;
     }
+}
+
+// The shipped level with the most renderers per frame on average (the first of equals); 1
+// when the content does not load, and the benchmarks then say why.
+int HeaviestLevel() {
+    const auto content = benchsupport::SharedContent();
+    if (!content) return 1;
+    int heaviest = 1;
+    double most = -1.0;
+    for (int level = 1; level <= benchsupport::ShippedLevelCount(); ++level) {
+        const double mean = PlayHeadless(content, level).renderersMean;
+        if (mean > most) {
+            most = mean;
+            heaviest = level;
+        }
+    }
+    std::fprintf(stderr, "window_bench: level %d draws the most, %.1f renderers a frame\n",
+                 heaviest, most);
+    return heaviest;
 }
 
 }  // namespace
@@ -252,10 +295,11 @@ void BM_HeadlessLevel(benchmark::State& state) {
 // runs either way.
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    const int heaviest = HeaviestLevel();
     std::string why;
     if (platform::window::SdlWindow::HasDisplay(why)) {
         benchmark::RegisterBenchmark("BM_WindowLevel", BM_WindowLevel)
-            ->Arg(kHeaviestLevel)
+            ->Arg(heaviest)
             ->Unit(benchmark::kSecond)
             ->Iterations(1);
     } else {
@@ -265,7 +309,7 @@ int main(int argc, char** argv) {
                      why.c_str());
     }
     benchmark::RegisterBenchmark("BM_HeadlessLevel", BM_HeadlessLevel)
-        ->Arg(kHeaviestLevel)
+        ->Arg(heaviest)
         ->Unit(benchmark::kSecond)
         ->Iterations(1);
     benchmark::RunSpecifiedBenchmarks();
