@@ -1,5 +1,6 @@
 #include "platform/physics/physics_world.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -194,10 +195,36 @@ struct PhysicsWorld::Impl {
                                     btDispatcher*) override;
         void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
     };
-    // The dispatcher, with a way back to the world for the near callback.
+    // The dispatcher, with a way back to the world for the near callback. Before bodies are
+    // grouped and solved it puts its manifolds in an order of their own (see OrderManifolds),
+    // and while they are solved it shows only those with contact points.
     struct Dispatcher : btCollisionDispatcher {
         explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {}
         Impl* impl = nullptr;
+        int touchingManifolds = 0;  // manifolds with contact points, first after OrderManifolds
+        bool solving = false;
+        // One manifold's place in the order: its two objects, then their parts, then where the
+        // manifold stood (empty manifolds, last, keep the order they had).
+        struct ManifoldKey {
+            std::uint64_t objects;
+            std::uint64_t parts;
+            int index;
+        };
+        std::vector<ManifoldKey> keys;                 // scratch
+        std::vector<btPersistentManifold*> reordered;  // scratch
+        void OrderManifolds();
+        int getNumManifolds() const override {
+            return solving ? touchingManifolds : btCollisionDispatcher::getNumManifolds();
+        }
+    };
+    // Bullet's dynamics world with bodies grouped by what they touch, not by which bounds the
+    // broadphase found overlapping, and manifolds handed to the solver in a fixed order: the
+    // motion of dynamic bodies does not hang on the broadphase's tree or pair order.
+    struct DynamicsWorld : btDiscreteDynamicsWorld {
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        Impl* impl = nullptr;
+        void calculateSimulationIslands() override;
+        void solveConstraints(btContactSolverInfo& info) override;
     };
     // Collects every collider a swept shape passes, not only the first. The layer and report
     // rules come first, so pairs that could never report cost no shape test.
@@ -217,7 +244,7 @@ struct PhysicsWorld::Impl {
     Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld bt{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld bt{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     PairTracker tracker;
 
@@ -243,6 +270,7 @@ struct PhysicsWorld::Impl {
     std::vector<int> freeRecords;
     std::vector<int> liveRecords;  // trigger records, tested when a side moved
     std::vector<int> bodyTested;   // solid records with a dynamic body tested this step
+    std::vector<btCollisionObject*> kinematicWakes;  // bodies a kinematic collider touches
     btHashMap<HashKey64, int> recordOf;
     std::vector<std::uint64_t> found;  // scratch: collider pairs touching in one record
     btManifoldArray manifolds;         // scratch
@@ -302,7 +330,8 @@ struct PhysicsWorld::Impl {
     void SolidTested(btBroadphasePair& pair);
     void AddTouching(const btPersistentManifold& m, std::vector<std::uint64_t>& out) const;
     void SettleBodyPairs();
-    static void KeepAwakeByKinematic(const btCollisionObject& kinematic, btCollisionObject& other);
+    void KeepAwakeByKinematic(const btCollisionObject& kinematic, btCollisionObject& other);
+    void WakeByKinematic();
     void Settle(BroadphaseRecord& r);
     bool Moved(int userIndex) const;
     void PartsOf(const btCollisionObject* o, std::vector<Part>& out) const;
@@ -344,6 +373,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : world(owner) {
     filter.impl = this;
     tracker.impl = this;
     dispatcher.impl = this;
+    bt.impl = this;
     dispatcher.setNearCallback(&Impl::NearCallback);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&tracker);
@@ -358,6 +388,9 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : world(owner) {
                        &freeBodies, &bodyTested}) {
         list->reserve(256);
     }
+    kinematicWakes.reserve(256);
+    dispatcher.keys.reserve(1024);
+    dispatcher.reordered.reserve(1024);
     freeRecords.reserve(1024);
     liveRecords.reserve(1024);
     found.reserve(16);
@@ -931,14 +964,113 @@ void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatc
     static_cast<Dispatcher&>(d).impl->SolidTested(pair);
 }
 
-// A solid collider of a kinematic body keeps the dynamic bodies it meets awake, moving or not,
-// as Bullet does for kinematic objects that never sleep: a still kinematic collider sleeps
-// here only to save work, which must not let the bodies resting on it fall asleep.
+// A solid collider of a kinematic body keeps the dynamic bodies it touches awake, moving or
+// not, as Bullet does for kinematic objects that never sleep: a still kinematic collider sleeps
+// here only to save work, which must not let the bodies resting on it fall asleep. The bodies
+// wake once every pair is tested (WakeByKinematic): woken at once, a body would have its later
+// pairs tested and earlier ones not, as the broadphase happened to order them.
 void PhysicsWorld::Impl::KeepAwakeByKinematic(const btCollisionObject& kinematic,
                                               btCollisionObject& other) {
     if (!kinematic.isKinematicObject() || !kinematic.hasContactResponse()) return;
     if (other.isStaticOrKinematicObject()) return;
-    other.activate();
+    kinematicWakes.push_back(&other);
+}
+
+void PhysicsWorld::Impl::WakeByKinematic() {
+    for (btCollisionObject* o : kinematicWakes) o->activate();
+    kinematicWakes.clear();
+}
+
+namespace {
+
+// A Bullet user index as a key that sorts like the index.
+std::uint64_t OrderKey(int index) {
+    return static_cast<std::uint32_t>(index) ^ 0x80000000u;
+}
+
+// Joins two islands under the lower index of the two, so the islands' ids do not hang on the
+// order the joins came in.
+void UniteAtLowest(btUnionFind& islands, int p, int q) {
+    const int i = islands.find(p);
+    const int j = islands.find(q);
+    if (i != j) islands.getElement(std::max(i, j)).m_id = std::min(i, j);
+}
+
+}  // namespace
+
+// Sorts the manifolds by their two objects (collider and body slots) and the parts of them
+// that touch, those with contact points first. Bullet keeps them in the order the pairs were
+// found and hands them to the solver in that order, which changes its result.
+void PhysicsWorld::Impl::Dispatcher::OrderManifolds() {
+    const int n = m_manifoldsPtr.size();
+    keys.clear();
+    touchingManifolds = 0;
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold& m = *m_manifoldsPtr[i];
+        if (m.getNumContacts() == 0) {
+            keys.push_back({~0ull, ~0ull, i});
+            continue;
+        }
+        ++touchingManifolds;
+        std::uint64_t a = OrderKey(m.getBody0()->getUserIndex());
+        std::uint64_t b = OrderKey(m.getBody1()->getUserIndex());
+        std::uint64_t partA = OrderKey(m.getContactPoint(0).m_index0);
+        std::uint64_t partB = OrderKey(m.getContactPoint(0).m_index1);
+        if (a > b) {
+            std::swap(a, b);
+            std::swap(partA, partB);
+        }
+        keys.push_back({(a << 32) | b, (partA << 32) | partB, i});
+    }
+    std::sort(keys.begin(), keys.end(), [](const ManifoldKey& x, const ManifoldKey& y) {
+        if (x.objects != y.objects) return x.objects < y.objects;
+        if (x.parts != y.parts) return x.parts < y.parts;
+        return x.index < y.index;
+    });
+    reordered.clear();
+    for (const ManifoldKey& k : keys) reordered.push_back(m_manifoldsPtr[k.index]);
+    for (int i = 0; i < n; ++i) {
+        m_manifoldsPtr[i] = reordered[static_cast<std::size_t>(i)];
+        m_manifoldsPtr[i]->m_index1a = i;  // where releaseManifold looks for it
+    }
+}
+
+// As Bullet's own, but islands join through manifolds with contact points rather than through
+// every pair of overlapping bounds (which the broadphase drops some steps late, as its clean-up
+// pass reaches them), and each island takes the lowest index among its bodies as its id.
+void PhysicsWorld::Impl::DynamicsWorld::calculateSimulationIslands() {
+    impl->WakeByKinematic();
+    Dispatcher& d = impl->dispatcher;
+    d.OrderManifolds();
+    btCollisionObjectArray& objects = getCollisionObjectArray();
+    int index = 0;
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject& o = *objects[i];
+        if (!o.isStaticOrKinematicObject()) o.setIslandTag(index++);
+        o.setCompanionId(-1);
+        o.setHitFraction(btScalar(1));
+    }
+    btSimulationIslandManager& islands = *getSimulationIslandManager();
+    islands.initUnionFind(index);
+    for (int i = 0; i < d.touchingManifolds; ++i) {
+        const btPersistentManifold& m = *d.getManifoldByIndexInternal(i);
+        if (!m.getBody0()->mergesSimulationIslands() || !m.getBody1()->mergesSimulationIslands()) {
+            continue;
+        }
+        UniteAtLowest(islands.getUnionFind(), m.getBody0()->getIslandTag(),
+                      m.getBody1()->getIslandTag());
+    }
+    islands.storeIslandActivationState(this);
+}
+
+// The solver (and Bullet's wake-ups by kinematic objects) see the manifolds with contact
+// points only, in the order OrderManifolds gave them: an empty one is there or not as the
+// broadphase happened to keep its pair, and its place would move the others in Bullet's sort.
+void PhysicsWorld::Impl::DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
+    Dispatcher& d = impl->dispatcher;
+    d.solving = true;
+    btDiscreteDynamicsWorld::solveConstraints(info);
+    d.solving = false;
 }
 
 void PhysicsWorld::Impl::SolidTested(btBroadphasePair& pair) {
@@ -947,7 +1079,11 @@ void PhysicsWorld::Impl::SolidTested(btBroadphasePair& pair) {
     BroadphaseRecord& r = records[static_cast<std::size_t>(*idx)];
     manifolds.resize(0);
     pair.m_algorithm->getAllContactManifolds(manifolds);
-    if (manifolds.size() > 0) {
+    bool touches = false;
+    for (int i = 0; i < manifolds.size() && !touches; ++i) {
+        touches = manifolds[i]->getNumContacts() > 0;
+    }
+    if (touches) {
         auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         KeepAwakeByKinematic(*a, *b);
@@ -1493,6 +1629,7 @@ void PhysicsWorld::OnPhysicsStep(float fixedDelta) {
     ++w.step;
     w.stats = StepStats{};
     w.table.BeginStep();
+    w.kinematicWakes.clear();
     w.Scan();
     w.Sync();
     w.Push();

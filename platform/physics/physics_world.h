@@ -56,6 +56,11 @@ class Rigidbody;
 /// are found before any is delivered: switching a collider off in a handler stops its reports from
 /// the next step, not the ones of this step that are still to come, so a handler that must act once
 /// per object keeps its own flag. Components of objects destroyed meanwhile get nothing.
+/// Dynamic bodies move the same way whatever else the world holds and whichever order the
+/// collision library found its pairs in: bodies are grouped by the contact points between them
+/// (not by overlapping bounds) and the solver takes contacts in the order of the colliders' and
+/// bodies' registration slots. A body also wakes only from a kinematic collider it touches.
+/// Their motion still follows the order colliders and bodies registered in.
 class PhysicsWorld : public EngineSystem {
 public:
     /// Number of physics layers (SceneObject::layer is in [0, kLayerCount)).
