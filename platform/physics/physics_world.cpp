@@ -47,7 +47,7 @@ constexpr std::size_t kShapeCacheLimit = 512;
 // Colliders waiting to join at the end of a frame from which they join ahead of the next step.
 constexpr std::size_t kTakeInBatch = 64;
 // Steps of its last motion a moving trigger's broadphase bounds reach ahead.
-constexpr float kBoundsLookAhead = 4.0f;
+constexpr float kBoundsLookAhead = 16.0f;
 // Bullet user index 2 of a trigger's own collision object: its pairs skip Bullet's narrowphase.
 constexpr int kTriggerMark = 1;
 
@@ -102,7 +102,6 @@ struct Proxy {
     glm::quat btRot{1, 0, 0, 0};  // rotation the Bullet object's basis was made from
     bool btRotValid = false;
     std::uint32_t seenChange = 0;  // transform change count when the placement was read
-    std::uint32_t movedStep = 0;   // last step the collider moved (or joined)
     std::uint32_t pushStep = 0;    // last step it was queued for handing to Bullet
     int axis = 1;                  // capsule axis the shape was built for
     bool placed = false;           // pos and rot were read at least once
@@ -139,6 +138,21 @@ struct Proxy {
     std::unique_ptr<btCollisionObject> bt;
 };
 
+// What the step's loop over trigger pairs reads of a collider, kept apart from the rest of its
+// record so that the loop runs over little memory.
+struct HotProxy {
+    float lo[3] = {0, 0, 0};  // a trigger's tight bounds at its last fit (lastMin, lastMax)
+    float hi[3] = {0, 0, 0};
+    std::uint32_t movedStep = 0;  // last step the collider moved (or joined)
+    bool trigger = false;         // a trigger with a Bullet object of its own
+};
+
+// True when two triggers' tight bounds are apart (BoundsMeet for two triggers, negated).
+bool Apart(const HotProxy& a, const HotProxy& b) {
+    return a.lo[0] > b.hi[0] || b.lo[0] > a.hi[0] || a.lo[1] > b.hi[1] || b.lo[1] > a.hi[1] ||
+           a.lo[2] > b.hi[2] || b.lo[2] > a.hi[2];
+}
+
 // One registered rigid body. A dynamic body owns a Bullet body whose compound shape holds the
 // solid colliders attached to it; a kinematic body's colliders stay objects of their own.
 struct BodySlot {
@@ -170,9 +184,18 @@ struct BroadphaseRecord {
     bool trigger = false;          // tested by our own overlap test, not by Bullet's narrowphase
     bool fresh = true;             // not tested since it appeared
     int livePos = -1;              // index in the list of trigger records
+    int solidPos = -1;             // index in the list of solid records
     std::uint32_t testedStep = 0;  // step a solid pair with a dynamic body was last tested
     physics_detail::KeyList touching;
     std::vector<std::uint64_t> pending;  // what that test found
+};
+
+// A trigger record in the list the step runs over.
+struct LivePair {
+    int ia = -1;  // Bullet user indices of the two sides, as in the record
+    int ib = -1;
+    int record = -1;
+    bool quiet = false;  // two triggers of their own, tested, touching nothing
 };
 
 // One collider of a Bullet object, placed for an overlap test.
@@ -216,6 +239,10 @@ struct PhysicsWorld::Impl {
         int getNumManifolds() const override {
             return solving ? touchingManifolds : btCollisionDispatcher::getNumManifolds();
         }
+        void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info,
+                                       btDispatcher*) override {
+            impl->DispatchSolid(*cache, info);
+        }
     };
     // Bullet's dynamics world with bodies grouped by what they touch, not by which bounds the
     // broadphase found overlapping, and manifolds handed to the solver in a fixed order: the
@@ -258,6 +285,7 @@ struct PhysicsWorld::Impl {
     std::vector<int> freeShapeEntries;
     btHashMap<ShapeKey, int> shapeIndex;
     std::vector<Proxy> proxies;
+    std::vector<HotProxy> hot;  // by proxy slot
     std::vector<int> freeProxies;
     std::vector<int> released;  // left the world, waiting for their pairs to end
     std::vector<int> dirtyList;
@@ -268,8 +296,9 @@ struct PhysicsWorld::Impl {
     std::vector<int> freeBodies;
     std::vector<BroadphaseRecord> records;
     std::vector<int> freeRecords;
-    std::vector<int> liveRecords;  // trigger records, tested when a side moved
-    std::vector<int> bodyTested;   // solid records with a dynamic body tested this step
+    std::vector<LivePair> liveRecords;  // trigger records, tested when a side moved
+    std::vector<int> solidRecords;      // records of solid pairs, for Bullet's narrowphase
+    std::vector<int> bodyTested;        // solid records with a dynamic body tested this step
     std::vector<btCollisionObject*> kinematicWakes;  // bodies a kinematic collider touches
     btHashMap<HashKey64, int> recordOf;
     std::vector<std::uint64_t> found;  // scratch: collider pairs touching in one record
@@ -319,15 +348,14 @@ struct PhysicsWorld::Impl {
     void Wake(Proxy& p, int slot);
     void PlaceBt(Proxy& p);
     bool BoundsMeet(const Proxy& a, const Proxy& b) const;
-    void FitBounds(Proxy& p);
+    void FitBounds(Proxy& p, int slot);
     void SleepStill();
 
     // Broadphase pairs.
     void PairAdded(const btBroadphaseProxy* a, const btBroadphaseProxy* b);
     void PairRemoved(const btBroadphaseProxy* a, const btBroadphaseProxy* b);
-    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
-                             const btDispatcherInfo& info);
-    void SolidTested(btBroadphasePair& pair);
+    void DispatchSolid(btOverlappingPairCache& cache, const btDispatcherInfo& info);
+    void SolidTested(btBroadphasePair& pair, int recordIndex);
     void AddTouching(const btPersistentManifold& m, std::vector<std::uint64_t>& out) const;
     void SettleBodyPairs();
     void KeepAwakeByKinematic(const btCollisionObject& kinematic, btCollisionObject& other);
@@ -374,13 +402,13 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : world(owner) {
     tracker.impl = this;
     dispatcher.impl = this;
     bt.impl = this;
-    dispatcher.setNearCallback(&Impl::NearCallback);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&tracker);
     bt.setForceUpdateAllAabbs(false);
     bt.setGravity(btVector3(0, 0, 0));  // each body gets its own gravity
     // Room for a level's worth of colliders, bodies and pairs, so steady steps never allocate.
     proxies.reserve(256);
+    hot.reserve(256);
     bodies.reserve(64);
     records.reserve(1024);
     events.reserve(1024);
@@ -393,6 +421,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : world(owner) {
     dispatcher.reordered.reserve(1024);
     freeRecords.reserve(1024);
     liveRecords.reserve(1024);
+    solidRecords.reserve(1024);
     found.reserve(16);
     partsA.reserve(16);
     partsB.reserve(16);
@@ -474,8 +503,10 @@ int PhysicsWorld::Impl::AddProxy(Collider& c) {
     } else {
         slot = static_cast<int>(proxies.size());
         proxies.emplace_back();
+        hot.emplace_back();
     }
     Proxy& p = proxies[static_cast<std::size_t>(slot)];
+    hot[static_cast<std::size_t>(slot)].trigger = false;
     p.collider = Handle<Collider>(&c);
     p.object = Handle<SceneObject>(&c.Object());
     p.raw = &c;
@@ -718,6 +749,7 @@ void PhysicsWorld::Impl::Detach(int slot) {
         topologyDirty = true;
     }
     p.kind = ProxyKind::None;
+    hot[static_cast<std::size_t>(slot)].trigger = false;
 }
 
 void PhysicsWorld::Impl::BuildShape(Proxy& p) {
@@ -817,6 +849,7 @@ void PhysicsWorld::Impl::Attach(int slot, int bodySlot) {
         return;
     }
     p.kind = ProxyKind::Own;
+    hot[static_cast<std::size_t>(slot)].trigger = p.trigger;
     if (!p.bt) p.bt = std::make_unique<btCollisionObject>();
     p.bt->setCollisionShape(p.shape);
     p.bt->setUserIndex(slot);
@@ -927,9 +960,14 @@ void PhysicsWorld::Impl::PairAdded(const btBroadphaseProxy* a, const btBroadphas
     r.fresh = true;
     r.touching.Clear();
     recordOf.insert(HashKey64{r.key}, idx);
+    r.livePos = -1;
+    r.solidPos = -1;
     if (r.trigger) {
         r.livePos = static_cast<int>(liveRecords.size());
-        liveRecords.push_back(idx);
+        liveRecords.push_back({r.ia, r.ib, idx, false});
+    } else {
+        r.solidPos = static_cast<int>(solidRecords.size());
+        solidRecords.push_back(idx);
     }
 }
 
@@ -943,25 +981,36 @@ void PhysicsWorld::Impl::PairRemoved(const btBroadphaseProxy* a, const btBroadph
     for (std::uint64_t k : r.touching) table.Lose(k);
     r.touching.Clear();
     if (r.trigger) {
-        const int last = liveRecords.back();
+        const LivePair last = liveRecords.back();
         liveRecords[static_cast<std::size_t>(r.livePos)] = last;
-        records[static_cast<std::size_t>(last)].livePos = r.livePos;
+        records[static_cast<std::size_t>(last.record)].livePos = r.livePos;
         liveRecords.pop_back();
+    } else {
+        const int last = solidRecords.back();
+        solidRecords[static_cast<std::size_t>(r.solidPos)] = last;
+        records[static_cast<std::size_t>(last)].solidPos = r.solidPos;
+        solidRecords.pop_back();
     }
     recordOf.remove(key);
     freeRecords.push_back(idx);
 }
 
-// Trigger pairs never reach Bullet's narrowphase; solid ones do, and their manifolds are read
-// right after, while the pair is at hand.
-void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
-                                      const btDispatcherInfo& info) {
-    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (a->getUserIndex2() == kTriggerMark || b->getUserIndex2() == kTriggerMark) return;
-    if (!d.needsCollision(a, b)) return;  // neither side is awake: nothing changed
-    btCollisionDispatcher::defaultNearCallback(pair, d, info);
-    static_cast<Dispatcher&>(d).impl->SolidTested(pair);
+// Bullet's narrowphase runs over solid pairs only, and only those with a side awake; pairs with
+// a trigger get our own overlap test (TestTrigger) and are not visited here at all. Manifolds are
+// read right after each test, while the pair is at hand.
+void PhysicsWorld::Impl::DispatchSolid(btOverlappingPairCache& cache,
+                                       const btDispatcherInfo& info) {
+    for (std::size_t i = 0; i < solidRecords.size(); ++i) {
+        const int idx = solidRecords[i];
+        const BroadphaseRecord& r = records[static_cast<std::size_t>(idx)];
+        if (!dispatcher.needsCollision(r.a, r.b)) continue;  // neither side is awake
+        btBroadphasePair* pair =
+            cache.findPair(const_cast<btBroadphaseProxy*>(r.a->getBroadphaseHandle()),
+                           const_cast<btBroadphaseProxy*>(r.b->getBroadphaseHandle()));
+        if (!pair) continue;
+        btCollisionDispatcher::defaultNearCallback(*pair, dispatcher, info);
+        SolidTested(*pair, idx);
+    }
 }
 
 // A solid collider of a kinematic body keeps the dynamic bodies it touches awake, moving or
@@ -1073,10 +1122,9 @@ void PhysicsWorld::Impl::DynamicsWorld::solveConstraints(btContactSolverInfo& in
     d.solving = false;
 }
 
-void PhysicsWorld::Impl::SolidTested(btBroadphasePair& pair) {
-    const int* idx = recordOf.find(HashKey64{BroadphaseKey(pair.m_pProxy0, pair.m_pProxy1)});
-    if (!idx || !pair.m_algorithm) return;
-    BroadphaseRecord& r = records[static_cast<std::size_t>(*idx)];
+void PhysicsWorld::Impl::SolidTested(btBroadphasePair& pair, int recordIndex) {
+    if (!pair.m_algorithm) return;
+    BroadphaseRecord& r = records[static_cast<std::size_t>(recordIndex)];
     manifolds.resize(0);
     pair.m_algorithm->getAllContactManifolds(manifolds);
     bool touches = false;
@@ -1093,7 +1141,7 @@ void PhysicsWorld::Impl::SolidTested(btBroadphasePair& pair) {
         // Not every compound algorithm lists its manifolds: read them after the step.
         r.testedStep = step;
         r.pending.clear();
-        bodyTested.push_back(*idx);
+        bodyTested.push_back(recordIndex);
         return;
     }
     found.clear();
@@ -1152,10 +1200,16 @@ void PhysicsWorld::Impl::Settle(BroadphaseRecord& r) {
         if (std::find(found.begin(), found.end(), key) == found.end()) table.Lose(key);
     }
     r.touching.Assign(found);
+    if (r.livePos >= 0) {
+        liveRecords[static_cast<std::size_t>(r.livePos)].quiet =
+            found.empty() && r.ia >= 0 && r.ib >= 0 &&
+            hot[static_cast<std::size_t>(r.ia)].trigger &&
+            hot[static_cast<std::size_t>(r.ib)].trigger;
+    }
 }
 
 bool PhysicsWorld::Impl::Moved(int idx) const {
-    if (idx >= 0) return proxies[static_cast<std::size_t>(idx)].movedStep == step;
+    if (idx >= 0) return hot[static_cast<std::size_t>(idx)].movedStep == step;
     const int bodySlot = -idx - 2;
     if (bodySlot < 0 || bodySlot >= static_cast<int>(bodies.size())) return false;
     return bodies[static_cast<std::size_t>(bodySlot)].movedStep == step;
@@ -1243,7 +1297,7 @@ void PhysicsWorld::Impl::TestTrigger(BroadphaseRecord& r) {
 // ---- the step -----------------------------------------------------------------------------
 
 void PhysicsWorld::Impl::Wake(Proxy& p, int slot) {
-    p.movedStep = step;
+    hot[static_cast<std::size_t>(slot)].movedStep = step;
     if (p.awake) return;
     p.awake = true;
     p.bt->forceActivationState(ACTIVE_TAG);
@@ -1267,7 +1321,7 @@ void PhysicsWorld::Impl::PlaceBt(Proxy& p) {
 // not look for new pairs every step: only when the shape leaves them are they fitted again.
 // They are handed over every step all the same (cheap while unchanged): bounds not handed
 // over for a while move to the broadphase's tree of still objects, and back costs a heap block.
-void PhysicsWorld::Impl::FitBounds(Proxy& p) {
+void PhysicsWorld::Impl::FitBounds(Proxy& p, int slot) {
     btVector3 lo, hi;
     p.shape->getAabb(p.bt->getWorldTransform(), lo, hi);
     const btVector3 slack(kBoundsSlack, kBoundsSlack, kBoundsSlack);
@@ -1289,6 +1343,11 @@ void PhysicsWorld::Impl::FitBounds(Proxy& p) {
     }
     p.lastMin = lo;
     p.lastMax = hi;
+    HotProxy& h = hot[static_cast<std::size_t>(slot)];
+    for (int i = 0; i < 3; ++i) {
+        h.lo[i] = lo[i];
+        h.hi[i] = hi[i];
+    }
     broadphase.setAabb(p.bt->getBroadphaseHandle(), p.fatMin, p.fatMax, &dispatcher);
 }
 
@@ -1299,7 +1358,8 @@ void PhysicsWorld::Impl::SleepStill() {
     for (std::size_t i = 0; i < awakeList.size(); ++i) {
         const int slot = awakeList[i];
         Proxy& p = proxies[static_cast<std::size_t>(slot)];
-        if (p.active && p.kind == ProxyKind::Own && p.movedStep == step) {
+        if (p.active && p.kind == ProxyKind::Own &&
+            hot[static_cast<std::size_t>(slot)].movedStep == step) {
             awakeList[out++] = slot;
             continue;
         }
@@ -1335,8 +1395,8 @@ void PhysicsWorld::Impl::Push() {
         }
         p.hasPushed = true;
         if (p.trigger) {
-            p.movedStep = step;
-            FitBounds(p);
+            hot[static_cast<std::size_t>(slot)].movedStep = step;
+            FitBounds(p, slot);
         } else {
             Wake(p, slot);
         }
@@ -1439,7 +1499,19 @@ void PhysicsWorld::Impl::Sweep(int slot) {
 void PhysicsWorld::Impl::Collect() {
     SettleBodyPairs();
     for (std::size_t i = 0; i < liveRecords.size(); ++i) {
-        BroadphaseRecord& r = records[static_cast<std::size_t>(liveRecords[i])];
+        const LivePair& e = liveRecords[i];
+        if (e.quiet) {
+            // Two triggers that touch nothing: only their bounds are read, and while those stay
+            // apart the test would find nothing.
+            const HotProxy& a = hot[static_cast<std::size_t>(e.ia)];
+            const HotProxy& b = hot[static_cast<std::size_t>(e.ib)];
+            if (a.movedStep != step && b.movedStep != step) continue;
+            if (Apart(a, b)) {
+                ++stats.overlapTests;
+                continue;
+            }
+        }
+        BroadphaseRecord& r = records[static_cast<std::size_t>(e.record)];
         if (r.fresh || Moved(r.ia) || Moved(r.ib)) TestTrigger(r);
     }
     table.ExpireSwept();
