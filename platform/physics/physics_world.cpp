@@ -263,10 +263,11 @@ struct PhysicsWorld::Impl {
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override;
     };
 
-    explicit Impl(PhysicsWorld& owner);
+    Impl(PhysicsWorld& owner, Engine& engine);
     ~Impl();
 
     PhysicsWorld& world;
+    Engine& engine;
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
@@ -397,7 +398,7 @@ void* PhysicsWorld::Impl::PairTracker::removeOverlappingPair(btBroadphaseProxy* 
     return nullptr;
 }
 
-PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : world(owner) {
+PhysicsWorld::Impl::Impl(PhysicsWorld& owner, Engine& e) : world(owner), engine(e) {
     filter.impl = this;
     tracker.impl = this;
     dispatcher.impl = this;
@@ -1553,12 +1554,13 @@ bool TakesStays(const SceneObject* object) {
 
 }  // namespace
 
+// Kept per collider until the scene's structure changes (components come or go) or one of its
+// components turns out not to take stays (see DeliverSide): the common case reads two numbers.
 bool PhysicsWorld::Impl::HasStaySink(Proxy& p) {
-    const SceneObject* object = p.object.Get();
-    const SceneObject* bodyObject = p.bodyObject.Get();
-    if (!object && !bodyObject) return false;
-    const unsigned long long version = (object ? object : bodyObject)->scene().structureVersion();
+    const unsigned long long version = engine.scene().structureVersion();
     if (version != p.sinkVersion) {
+        const SceneObject* object = p.object.Get();
+        const SceneObject* bodyObject = p.bodyObject.Get();
         p.staySink = TakesStays(object) || (bodyObject != object && TakesStays(bodyObject));
         p.sinkVersion = version;
     }
@@ -1578,10 +1580,13 @@ void PhysicsWorld::Impl::Deliver() {
 
 namespace {
 
-void SendTo(SceneObject& object, const Contact& contact, EventKind kind) {
+// Sends one report to the object's components; true when a component showed, on a stay, that
+// it takes none.
+bool SendTo(SceneObject& object, const Contact& contact, EventKind kind) {
+    bool dropped = false;
     const auto& components = object.components();
     for (std::size_t i = 0; i < components.size(); ++i) {
-        if (!object.activeInHierarchy()) return;
+        if (!object.activeInHierarchy()) return dropped;
         Component& c = *components[i];
         if (c.IsDestroying()) continue;
         switch (kind) {
@@ -1589,7 +1594,10 @@ void SendTo(SceneObject& object, const Contact& contact, EventKind kind) {
                 c.OnTriggerEnter(contact);
                 break;
             case EventKind::TriggerStay:
-                if (c.handlesTriggerStay()) c.OnTriggerStay(contact);
+                if (c.handlesTriggerStay()) {
+                    c.OnTriggerStay(contact);
+                    dropped = dropped || !c.handlesTriggerStay();
+                }
                 break;
             case EventKind::TriggerExit:
                 c.OnTriggerExit(contact);
@@ -1599,6 +1607,7 @@ void SendTo(SceneObject& object, const Contact& contact, EventKind kind) {
                 break;
         }
     }
+    return dropped;
 }
 
 }  // namespace
@@ -1615,12 +1624,11 @@ void PhysicsWorld::Impl::DeliverSide(int self, int other, EventKind kind) {
     contact.other = o.collider.Get();
     contact.otherObject = o.object.Get();
     contact.otherBody = o.body.Get();
-    // Components that turn out not to take stays drop out: look again next time.
-    if (kind == EventKind::TriggerStay) s.sinkVersion = ~0ull;
-    if (object) SendTo(*object, contact, kind);
-    if (bodyObject && bodyObject != object) {
-        SendTo(*bodyObject, contact, kind);
-    }
+    bool dropped = object && SendTo(*object, contact, kind);
+    if (bodyObject && bodyObject != object) dropped = SendTo(*bodyObject, contact, kind) || dropped;
+    // A component that turned out not to take stays dropped out: look again next time. (The
+    // handlers may have grown the table, so the record is looked up again.)
+    if (dropped) proxies[static_cast<std::size_t>(self)].sinkVersion = ~0ull;
 }
 
 void PhysicsWorld::Impl::ReleaseFinished() {
@@ -1646,9 +1654,9 @@ void PhysicsWorld::Impl::ReleaseFinished() {
 
 // ---- PhysicsWorld -------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Engine& /*engine*/) {
+PhysicsWorld::PhysicsWorld(Engine& engine) {
     layerMasks_.fill(0xffffffffu);
-    impl_ = std::make_unique<Impl>(*this);
+    impl_ = std::make_unique<Impl>(*this, engine);
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
