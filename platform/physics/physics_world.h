@@ -45,8 +45,10 @@ class Rigidbody;
 /// would have used, so the step finds them in place; only colliders whose transform changed are
 /// read and moved; a pair of which neither side moved is not tested again (it keeps touching or
 /// not), while exits of pairs whose collider left still come in the next step. Pairs with a trigger
-/// get an exact overlap test of box, sphere and capsule shapes; pairs of two solid colliders go
-/// through the collision library's contact tests. Touching means overlapping or, for pairs with a
+/// get an exact overlap test of box, sphere and capsule shapes and never reach the collision
+/// library's narrowphase, whose pass visits only pairs of two solid colliders. A moving trigger's
+/// broadphase bounds reach 16 steps of its last motion ahead, so one moving steadily is put
+/// into the broadphase again about every 17 steps, not every step. Touching means overlapping or, for pairs with a
 /// round shape, at most 0.001 apart; a box-box or sphere-sphere pair that touches keeps touching
 /// while it stays within that distance. A collider that is disabled, deactivated or destroyed while
 /// touching leaves its pairs with an exit in the next step. When the other side has been destroyed
