@@ -1,5 +1,6 @@
 #include "platform/physics/physics_world.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -46,7 +47,7 @@ constexpr std::size_t kShapeCacheLimit = 512;
 // Colliders waiting to join at the end of a frame from which they join ahead of the next step.
 constexpr std::size_t kTakeInBatch = 64;
 // Steps of its last motion a moving trigger's broadphase bounds reach ahead.
-constexpr float kBoundsLookAhead = 4.0f;
+constexpr float kBoundsLookAhead = 16.0f;
 // Bullet user index 2 of a trigger's own collision object: its pairs skip Bullet's narrowphase.
 constexpr int kTriggerMark = 1;
 
@@ -101,7 +102,6 @@ struct Proxy {
     glm::quat btRot{1, 0, 0, 0};  // rotation the Bullet object's basis was made from
     bool btRotValid = false;
     std::uint32_t seenChange = 0;  // transform change count when the placement was read
-    std::uint32_t movedStep = 0;   // last step the collider moved (or joined)
     std::uint32_t pushStep = 0;    // last step it was queued for handing to Bullet
     int axis = 1;                  // capsule axis the shape was built for
     bool placed = false;           // pos and rot were read at least once
@@ -138,6 +138,21 @@ struct Proxy {
     std::unique_ptr<btCollisionObject> bt;
 };
 
+// What the step's loop over trigger pairs reads of a collider, kept apart from the rest of its
+// record so that the loop runs over little memory.
+struct HotProxy {
+    float lo[3] = {0, 0, 0};  // a trigger's tight bounds at its last fit (lastMin, lastMax)
+    float hi[3] = {0, 0, 0};
+    std::uint32_t movedStep = 0;  // last step the collider moved (or joined)
+    bool trigger = false;         // a trigger with a Bullet object of its own
+};
+
+// True when two triggers' tight bounds are apart (BoundsMeet for two triggers, negated).
+bool Apart(const HotProxy& a, const HotProxy& b) {
+    return a.lo[0] > b.hi[0] || b.lo[0] > a.hi[0] || a.lo[1] > b.hi[1] || b.lo[1] > a.hi[1] ||
+           a.lo[2] > b.hi[2] || b.lo[2] > a.hi[2];
+}
+
 // One registered rigid body. A dynamic body owns a Bullet body whose compound shape holds the
 // solid colliders attached to it; a kinematic body's colliders stay objects of their own.
 struct BodySlot {
@@ -169,9 +184,18 @@ struct BroadphaseRecord {
     bool trigger = false;          // tested by our own overlap test, not by Bullet's narrowphase
     bool fresh = true;             // not tested since it appeared
     int livePos = -1;              // index in the list of trigger records
+    int solidPos = -1;             // index in the list of solid records
     std::uint32_t testedStep = 0;  // step a solid pair with a dynamic body was last tested
     physics_detail::KeyList touching;
     std::vector<std::uint64_t> pending;  // what that test found
+};
+
+// A trigger record in the list the step runs over.
+struct LivePair {
+    int ia = -1;  // Bullet user indices of the two sides, as in the record
+    int ib = -1;
+    int record = -1;
+    bool quiet = false;  // two triggers of their own, tested, touching nothing
 };
 
 // One collider of a Bullet object, placed for an overlap test.
@@ -194,10 +218,40 @@ struct PhysicsWorld::Impl {
                                     btDispatcher*) override;
         void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
     };
-    // The dispatcher, with a way back to the world for the near callback.
+    // The dispatcher, with a way back to the world for the near callback. Before bodies are
+    // grouped and solved it puts its manifolds in an order of their own (see OrderManifolds),
+    // and while they are solved it shows only those with contact points.
     struct Dispatcher : btCollisionDispatcher {
         explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {}
         Impl* impl = nullptr;
+        int touchingManifolds = 0;  // manifolds with contact points, first after OrderManifolds
+        bool solving = false;
+        // One manifold's place in the order: its two objects, then their parts, then where the
+        // manifold stood (empty manifolds, last, keep the order they had).
+        struct ManifoldKey {
+            std::uint64_t objects;
+            std::uint64_t parts;
+            int index;
+        };
+        std::vector<ManifoldKey> keys;                 // scratch
+        std::vector<btPersistentManifold*> reordered;  // scratch
+        void OrderManifolds();
+        int getNumManifolds() const override {
+            return solving ? touchingManifolds : btCollisionDispatcher::getNumManifolds();
+        }
+        void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info,
+                                       btDispatcher*) override {
+            impl->DispatchSolid(*cache, info);
+        }
+    };
+    // Bullet's dynamics world with bodies grouped by what they touch, not by which bounds the
+    // broadphase found overlapping, and manifolds handed to the solver in a fixed order: the
+    // motion of dynamic bodies does not hang on the broadphase's tree or pair order.
+    struct DynamicsWorld : btDiscreteDynamicsWorld {
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        Impl* impl = nullptr;
+        void calculateSimulationIslands() override;
+        void solveConstraints(btContactSolverInfo& info) override;
     };
     // Collects every collider a swept shape passes, not only the first. The layer and report
     // rules come first, so pairs that could never report cost no shape test.
@@ -209,15 +263,16 @@ struct PhysicsWorld::Impl {
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override;
     };
 
-    explicit Impl(PhysicsWorld& owner);
+    Impl(PhysicsWorld& owner, Engine& engine);
     ~Impl();
 
     PhysicsWorld& world;
+    Engine& engine;
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld bt{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld bt{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     PairTracker tracker;
 
@@ -231,6 +286,7 @@ struct PhysicsWorld::Impl {
     std::vector<int> freeShapeEntries;
     btHashMap<ShapeKey, int> shapeIndex;
     std::vector<Proxy> proxies;
+    std::vector<HotProxy> hot;  // by proxy slot
     std::vector<int> freeProxies;
     std::vector<int> released;  // left the world, waiting for their pairs to end
     std::vector<int> dirtyList;
@@ -241,8 +297,10 @@ struct PhysicsWorld::Impl {
     std::vector<int> freeBodies;
     std::vector<BroadphaseRecord> records;
     std::vector<int> freeRecords;
-    std::vector<int> liveRecords;  // trigger records, tested when a side moved
-    std::vector<int> bodyTested;   // solid records with a dynamic body tested this step
+    std::vector<LivePair> liveRecords;  // trigger records, tested when a side moved
+    std::vector<int> solidRecords;      // records of solid pairs, for Bullet's narrowphase
+    std::vector<int> bodyTested;        // solid records with a dynamic body tested this step
+    std::vector<btCollisionObject*> kinematicWakes;  // bodies a kinematic collider touches
     btHashMap<HashKey64, int> recordOf;
     std::vector<std::uint64_t> found;  // scratch: collider pairs touching in one record
     btManifoldArray manifolds;         // scratch
@@ -291,18 +349,18 @@ struct PhysicsWorld::Impl {
     void Wake(Proxy& p, int slot);
     void PlaceBt(Proxy& p);
     bool BoundsMeet(const Proxy& a, const Proxy& b) const;
-    void FitBounds(Proxy& p);
+    void FitBounds(Proxy& p, int slot);
     void SleepStill();
 
     // Broadphase pairs.
     void PairAdded(const btBroadphaseProxy* a, const btBroadphaseProxy* b);
     void PairRemoved(const btBroadphaseProxy* a, const btBroadphaseProxy* b);
-    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
-                             const btDispatcherInfo& info);
-    void SolidTested(btBroadphasePair& pair);
+    void DispatchSolid(btOverlappingPairCache& cache, const btDispatcherInfo& info);
+    void SolidTested(btBroadphasePair& pair, int recordIndex);
     void AddTouching(const btPersistentManifold& m, std::vector<std::uint64_t>& out) const;
     void SettleBodyPairs();
-    static void KeepAwakeByKinematic(const btCollisionObject& kinematic, btCollisionObject& other);
+    void KeepAwakeByKinematic(const btCollisionObject& kinematic, btCollisionObject& other);
+    void WakeByKinematic();
     void Settle(BroadphaseRecord& r);
     bool Moved(int userIndex) const;
     void PartsOf(const btCollisionObject* o, std::vector<Part>& out) const;
@@ -340,17 +398,18 @@ void* PhysicsWorld::Impl::PairTracker::removeOverlappingPair(btBroadphaseProxy* 
     return nullptr;
 }
 
-PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : world(owner) {
+PhysicsWorld::Impl::Impl(PhysicsWorld& owner, Engine& e) : world(owner), engine(e) {
     filter.impl = this;
     tracker.impl = this;
     dispatcher.impl = this;
-    dispatcher.setNearCallback(&Impl::NearCallback);
+    bt.impl = this;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&tracker);
     bt.setForceUpdateAllAabbs(false);
     bt.setGravity(btVector3(0, 0, 0));  // each body gets its own gravity
     // Room for a level's worth of colliders, bodies and pairs, so steady steps never allocate.
     proxies.reserve(256);
+    hot.reserve(256);
     bodies.reserve(64);
     records.reserve(1024);
     events.reserve(1024);
@@ -358,8 +417,12 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : world(owner) {
                        &freeBodies, &bodyTested}) {
         list->reserve(256);
     }
+    kinematicWakes.reserve(256);
+    dispatcher.keys.reserve(1024);
+    dispatcher.reordered.reserve(1024);
     freeRecords.reserve(1024);
     liveRecords.reserve(1024);
+    solidRecords.reserve(1024);
     found.reserve(16);
     partsA.reserve(16);
     partsB.reserve(16);
@@ -441,8 +504,10 @@ int PhysicsWorld::Impl::AddProxy(Collider& c) {
     } else {
         slot = static_cast<int>(proxies.size());
         proxies.emplace_back();
+        hot.emplace_back();
     }
     Proxy& p = proxies[static_cast<std::size_t>(slot)];
+    hot[static_cast<std::size_t>(slot)].trigger = false;
     p.collider = Handle<Collider>(&c);
     p.object = Handle<SceneObject>(&c.Object());
     p.raw = &c;
@@ -685,6 +750,7 @@ void PhysicsWorld::Impl::Detach(int slot) {
         topologyDirty = true;
     }
     p.kind = ProxyKind::None;
+    hot[static_cast<std::size_t>(slot)].trigger = false;
 }
 
 void PhysicsWorld::Impl::BuildShape(Proxy& p) {
@@ -784,6 +850,7 @@ void PhysicsWorld::Impl::Attach(int slot, int bodySlot) {
         return;
     }
     p.kind = ProxyKind::Own;
+    hot[static_cast<std::size_t>(slot)].trigger = p.trigger;
     if (!p.bt) p.bt = std::make_unique<btCollisionObject>();
     p.bt->setCollisionShape(p.shape);
     p.bt->setUserIndex(slot);
@@ -894,9 +961,14 @@ void PhysicsWorld::Impl::PairAdded(const btBroadphaseProxy* a, const btBroadphas
     r.fresh = true;
     r.touching.Clear();
     recordOf.insert(HashKey64{r.key}, idx);
+    r.livePos = -1;
+    r.solidPos = -1;
     if (r.trigger) {
         r.livePos = static_cast<int>(liveRecords.size());
-        liveRecords.push_back(idx);
+        liveRecords.push_back({r.ia, r.ib, idx, false});
+    } else {
+        r.solidPos = static_cast<int>(solidRecords.size());
+        solidRecords.push_back(idx);
     }
 }
 
@@ -910,44 +982,157 @@ void PhysicsWorld::Impl::PairRemoved(const btBroadphaseProxy* a, const btBroadph
     for (std::uint64_t k : r.touching) table.Lose(k);
     r.touching.Clear();
     if (r.trigger) {
-        const int last = liveRecords.back();
+        const LivePair last = liveRecords.back();
         liveRecords[static_cast<std::size_t>(r.livePos)] = last;
-        records[static_cast<std::size_t>(last)].livePos = r.livePos;
+        records[static_cast<std::size_t>(last.record)].livePos = r.livePos;
         liveRecords.pop_back();
+    } else {
+        const int last = solidRecords.back();
+        solidRecords[static_cast<std::size_t>(r.solidPos)] = last;
+        records[static_cast<std::size_t>(last)].solidPos = r.solidPos;
+        solidRecords.pop_back();
     }
     recordOf.remove(key);
     freeRecords.push_back(idx);
 }
 
-// Trigger pairs never reach Bullet's narrowphase; solid ones do, and their manifolds are read
-// right after, while the pair is at hand.
-void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
-                                      const btDispatcherInfo& info) {
-    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (a->getUserIndex2() == kTriggerMark || b->getUserIndex2() == kTriggerMark) return;
-    if (!d.needsCollision(a, b)) return;  // neither side is awake: nothing changed
-    btCollisionDispatcher::defaultNearCallback(pair, d, info);
-    static_cast<Dispatcher&>(d).impl->SolidTested(pair);
+// Bullet's narrowphase runs over solid pairs only, and only those with a side awake; pairs with
+// a trigger get our own overlap test (TestTrigger) and are not visited here at all. Manifolds are
+// read right after each test, while the pair is at hand.
+void PhysicsWorld::Impl::DispatchSolid(btOverlappingPairCache& cache,
+                                       const btDispatcherInfo& info) {
+    for (std::size_t i = 0; i < solidRecords.size(); ++i) {
+        const int idx = solidRecords[i];
+        const BroadphaseRecord& r = records[static_cast<std::size_t>(idx)];
+        if (!dispatcher.needsCollision(r.a, r.b)) continue;  // neither side is awake
+        btBroadphasePair* pair =
+            cache.findPair(const_cast<btBroadphaseProxy*>(r.a->getBroadphaseHandle()),
+                           const_cast<btBroadphaseProxy*>(r.b->getBroadphaseHandle()));
+        if (!pair) continue;
+        btCollisionDispatcher::defaultNearCallback(*pair, dispatcher, info);
+        SolidTested(*pair, idx);
+    }
 }
 
-// A solid collider of a kinematic body keeps the dynamic bodies it meets awake, moving or not,
-// as Bullet does for kinematic objects that never sleep: a still kinematic collider sleeps
-// here only to save work, which must not let the bodies resting on it fall asleep.
+// A solid collider of a kinematic body keeps the dynamic bodies it touches awake, moving or
+// not, as Bullet does for kinematic objects that never sleep: a still kinematic collider sleeps
+// here only to save work, which must not let the bodies resting on it fall asleep. The bodies
+// wake once every pair is tested (WakeByKinematic): woken at once, a body would have its later
+// pairs tested and earlier ones not, as the broadphase happened to order them.
 void PhysicsWorld::Impl::KeepAwakeByKinematic(const btCollisionObject& kinematic,
                                               btCollisionObject& other) {
     if (!kinematic.isKinematicObject() || !kinematic.hasContactResponse()) return;
     if (other.isStaticOrKinematicObject()) return;
-    other.activate();
+    kinematicWakes.push_back(&other);
 }
 
-void PhysicsWorld::Impl::SolidTested(btBroadphasePair& pair) {
-    const int* idx = recordOf.find(HashKey64{BroadphaseKey(pair.m_pProxy0, pair.m_pProxy1)});
-    if (!idx || !pair.m_algorithm) return;
-    BroadphaseRecord& r = records[static_cast<std::size_t>(*idx)];
+void PhysicsWorld::Impl::WakeByKinematic() {
+    for (btCollisionObject* o : kinematicWakes) o->activate();
+    kinematicWakes.clear();
+}
+
+namespace {
+
+// A Bullet user index as a key that sorts like the index.
+std::uint64_t OrderKey(int index) {
+    return static_cast<std::uint32_t>(index) ^ 0x80000000u;
+}
+
+// Joins two islands under the lower index of the two, so the islands' ids do not hang on the
+// order the joins came in.
+void UniteAtLowest(btUnionFind& islands, int p, int q) {
+    const int i = islands.find(p);
+    const int j = islands.find(q);
+    if (i != j) islands.getElement(std::max(i, j)).m_id = std::min(i, j);
+}
+
+}  // namespace
+
+// Sorts the manifolds by their two objects (collider and body slots) and the parts of them
+// that touch, those with contact points first. Bullet keeps them in the order the pairs were
+// found and hands them to the solver in that order, which changes its result.
+void PhysicsWorld::Impl::Dispatcher::OrderManifolds() {
+    const int n = m_manifoldsPtr.size();
+    keys.clear();
+    touchingManifolds = 0;
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold& m = *m_manifoldsPtr[i];
+        if (m.getNumContacts() == 0) {
+            keys.push_back({~0ull, ~0ull, i});
+            continue;
+        }
+        ++touchingManifolds;
+        std::uint64_t a = OrderKey(m.getBody0()->getUserIndex());
+        std::uint64_t b = OrderKey(m.getBody1()->getUserIndex());
+        std::uint64_t partA = OrderKey(m.getContactPoint(0).m_index0);
+        std::uint64_t partB = OrderKey(m.getContactPoint(0).m_index1);
+        if (a > b) {
+            std::swap(a, b);
+            std::swap(partA, partB);
+        }
+        keys.push_back({(a << 32) | b, (partA << 32) | partB, i});
+    }
+    std::sort(keys.begin(), keys.end(), [](const ManifoldKey& x, const ManifoldKey& y) {
+        if (x.objects != y.objects) return x.objects < y.objects;
+        if (x.parts != y.parts) return x.parts < y.parts;
+        return x.index < y.index;
+    });
+    reordered.clear();
+    for (const ManifoldKey& k : keys) reordered.push_back(m_manifoldsPtr[k.index]);
+    for (int i = 0; i < n; ++i) {
+        m_manifoldsPtr[i] = reordered[static_cast<std::size_t>(i)];
+        m_manifoldsPtr[i]->m_index1a = i;  // where releaseManifold looks for it
+    }
+}
+
+// As Bullet's own, but islands join through manifolds with contact points rather than through
+// every pair of overlapping bounds (which the broadphase drops some steps late, as its clean-up
+// pass reaches them), and each island takes the lowest index among its bodies as its id.
+void PhysicsWorld::Impl::DynamicsWorld::calculateSimulationIslands() {
+    impl->WakeByKinematic();
+    Dispatcher& d = impl->dispatcher;
+    d.OrderManifolds();
+    btCollisionObjectArray& objects = getCollisionObjectArray();
+    int index = 0;
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject& o = *objects[i];
+        if (!o.isStaticOrKinematicObject()) o.setIslandTag(index++);
+        o.setCompanionId(-1);
+        o.setHitFraction(btScalar(1));
+    }
+    btSimulationIslandManager& islands = *getSimulationIslandManager();
+    islands.initUnionFind(index);
+    for (int i = 0; i < d.touchingManifolds; ++i) {
+        const btPersistentManifold& m = *d.getManifoldByIndexInternal(i);
+        if (!m.getBody0()->mergesSimulationIslands() || !m.getBody1()->mergesSimulationIslands()) {
+            continue;
+        }
+        UniteAtLowest(islands.getUnionFind(), m.getBody0()->getIslandTag(),
+                      m.getBody1()->getIslandTag());
+    }
+    islands.storeIslandActivationState(this);
+}
+
+// The solver (and Bullet's wake-ups by kinematic objects) see the manifolds with contact
+// points only, in the order OrderManifolds gave them: an empty one is there or not as the
+// broadphase happened to keep its pair, and its place would move the others in Bullet's sort.
+void PhysicsWorld::Impl::DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
+    Dispatcher& d = impl->dispatcher;
+    d.solving = true;
+    btDiscreteDynamicsWorld::solveConstraints(info);
+    d.solving = false;
+}
+
+void PhysicsWorld::Impl::SolidTested(btBroadphasePair& pair, int recordIndex) {
+    if (!pair.m_algorithm) return;
+    BroadphaseRecord& r = records[static_cast<std::size_t>(recordIndex)];
     manifolds.resize(0);
     pair.m_algorithm->getAllContactManifolds(manifolds);
-    if (manifolds.size() > 0) {
+    bool touches = false;
+    for (int i = 0; i < manifolds.size() && !touches; ++i) {
+        touches = manifolds[i]->getNumContacts() > 0;
+    }
+    if (touches) {
         auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         KeepAwakeByKinematic(*a, *b);
@@ -957,7 +1142,7 @@ void PhysicsWorld::Impl::SolidTested(btBroadphasePair& pair) {
         // Not every compound algorithm lists its manifolds: read them after the step.
         r.testedStep = step;
         r.pending.clear();
-        bodyTested.push_back(*idx);
+        bodyTested.push_back(recordIndex);
         return;
     }
     found.clear();
@@ -1016,10 +1201,16 @@ void PhysicsWorld::Impl::Settle(BroadphaseRecord& r) {
         if (std::find(found.begin(), found.end(), key) == found.end()) table.Lose(key);
     }
     r.touching.Assign(found);
+    if (r.livePos >= 0) {
+        liveRecords[static_cast<std::size_t>(r.livePos)].quiet =
+            found.empty() && r.ia >= 0 && r.ib >= 0 &&
+            hot[static_cast<std::size_t>(r.ia)].trigger &&
+            hot[static_cast<std::size_t>(r.ib)].trigger;
+    }
 }
 
 bool PhysicsWorld::Impl::Moved(int idx) const {
-    if (idx >= 0) return proxies[static_cast<std::size_t>(idx)].movedStep == step;
+    if (idx >= 0) return hot[static_cast<std::size_t>(idx)].movedStep == step;
     const int bodySlot = -idx - 2;
     if (bodySlot < 0 || bodySlot >= static_cast<int>(bodies.size())) return false;
     return bodies[static_cast<std::size_t>(bodySlot)].movedStep == step;
@@ -1107,7 +1298,7 @@ void PhysicsWorld::Impl::TestTrigger(BroadphaseRecord& r) {
 // ---- the step -----------------------------------------------------------------------------
 
 void PhysicsWorld::Impl::Wake(Proxy& p, int slot) {
-    p.movedStep = step;
+    hot[static_cast<std::size_t>(slot)].movedStep = step;
     if (p.awake) return;
     p.awake = true;
     p.bt->forceActivationState(ACTIVE_TAG);
@@ -1131,7 +1322,7 @@ void PhysicsWorld::Impl::PlaceBt(Proxy& p) {
 // not look for new pairs every step: only when the shape leaves them are they fitted again.
 // They are handed over every step all the same (cheap while unchanged): bounds not handed
 // over for a while move to the broadphase's tree of still objects, and back costs a heap block.
-void PhysicsWorld::Impl::FitBounds(Proxy& p) {
+void PhysicsWorld::Impl::FitBounds(Proxy& p, int slot) {
     btVector3 lo, hi;
     p.shape->getAabb(p.bt->getWorldTransform(), lo, hi);
     const btVector3 slack(kBoundsSlack, kBoundsSlack, kBoundsSlack);
@@ -1153,6 +1344,11 @@ void PhysicsWorld::Impl::FitBounds(Proxy& p) {
     }
     p.lastMin = lo;
     p.lastMax = hi;
+    HotProxy& h = hot[static_cast<std::size_t>(slot)];
+    for (int i = 0; i < 3; ++i) {
+        h.lo[i] = lo[i];
+        h.hi[i] = hi[i];
+    }
     broadphase.setAabb(p.bt->getBroadphaseHandle(), p.fatMin, p.fatMax, &dispatcher);
 }
 
@@ -1163,7 +1359,8 @@ void PhysicsWorld::Impl::SleepStill() {
     for (std::size_t i = 0; i < awakeList.size(); ++i) {
         const int slot = awakeList[i];
         Proxy& p = proxies[static_cast<std::size_t>(slot)];
-        if (p.active && p.kind == ProxyKind::Own && p.movedStep == step) {
+        if (p.active && p.kind == ProxyKind::Own &&
+            hot[static_cast<std::size_t>(slot)].movedStep == step) {
             awakeList[out++] = slot;
             continue;
         }
@@ -1199,8 +1396,8 @@ void PhysicsWorld::Impl::Push() {
         }
         p.hasPushed = true;
         if (p.trigger) {
-            p.movedStep = step;
-            FitBounds(p);
+            hot[static_cast<std::size_t>(slot)].movedStep = step;
+            FitBounds(p, slot);
         } else {
             Wake(p, slot);
         }
@@ -1303,7 +1500,19 @@ void PhysicsWorld::Impl::Sweep(int slot) {
 void PhysicsWorld::Impl::Collect() {
     SettleBodyPairs();
     for (std::size_t i = 0; i < liveRecords.size(); ++i) {
-        BroadphaseRecord& r = records[static_cast<std::size_t>(liveRecords[i])];
+        const LivePair& e = liveRecords[i];
+        if (e.quiet) {
+            // Two triggers that touch nothing: only their bounds are read, and while those stay
+            // apart the test would find nothing.
+            const HotProxy& a = hot[static_cast<std::size_t>(e.ia)];
+            const HotProxy& b = hot[static_cast<std::size_t>(e.ib)];
+            if (a.movedStep != step && b.movedStep != step) continue;
+            if (Apart(a, b)) {
+                ++stats.overlapTests;
+                continue;
+            }
+        }
+        BroadphaseRecord& r = records[static_cast<std::size_t>(e.record)];
         if (r.fresh || Moved(r.ia) || Moved(r.ib)) TestTrigger(r);
     }
     table.ExpireSwept();
@@ -1345,12 +1554,13 @@ bool TakesStays(const SceneObject* object) {
 
 }  // namespace
 
+// Kept per collider until the scene's structure changes (components come or go) or one of its
+// components turns out not to take stays (see DeliverSide): the common case reads two numbers.
 bool PhysicsWorld::Impl::HasStaySink(Proxy& p) {
-    const SceneObject* object = p.object.Get();
-    const SceneObject* bodyObject = p.bodyObject.Get();
-    if (!object && !bodyObject) return false;
-    const unsigned long long version = (object ? object : bodyObject)->scene().structureVersion();
+    const unsigned long long version = engine.scene().structureVersion();
     if (version != p.sinkVersion) {
+        const SceneObject* object = p.object.Get();
+        const SceneObject* bodyObject = p.bodyObject.Get();
         p.staySink = TakesStays(object) || (bodyObject != object && TakesStays(bodyObject));
         p.sinkVersion = version;
     }
@@ -1370,10 +1580,13 @@ void PhysicsWorld::Impl::Deliver() {
 
 namespace {
 
-void SendTo(SceneObject& object, const Contact& contact, EventKind kind) {
+// Sends one report to the object's components; true when a component showed, on a stay, that
+// it takes none.
+bool SendTo(SceneObject& object, const Contact& contact, EventKind kind) {
+    bool dropped = false;
     const auto& components = object.components();
     for (std::size_t i = 0; i < components.size(); ++i) {
-        if (!object.activeInHierarchy()) return;
+        if (!object.activeInHierarchy()) return dropped;
         Component& c = *components[i];
         if (c.IsDestroying()) continue;
         switch (kind) {
@@ -1381,7 +1594,10 @@ void SendTo(SceneObject& object, const Contact& contact, EventKind kind) {
                 c.OnTriggerEnter(contact);
                 break;
             case EventKind::TriggerStay:
-                if (c.handlesTriggerStay()) c.OnTriggerStay(contact);
+                if (c.handlesTriggerStay()) {
+                    c.OnTriggerStay(contact);
+                    dropped = dropped || !c.handlesTriggerStay();
+                }
                 break;
             case EventKind::TriggerExit:
                 c.OnTriggerExit(contact);
@@ -1391,6 +1607,7 @@ void SendTo(SceneObject& object, const Contact& contact, EventKind kind) {
                 break;
         }
     }
+    return dropped;
 }
 
 }  // namespace
@@ -1407,12 +1624,11 @@ void PhysicsWorld::Impl::DeliverSide(int self, int other, EventKind kind) {
     contact.other = o.collider.Get();
     contact.otherObject = o.object.Get();
     contact.otherBody = o.body.Get();
-    // Components that turn out not to take stays drop out: look again next time.
-    if (kind == EventKind::TriggerStay) s.sinkVersion = ~0ull;
-    if (object) SendTo(*object, contact, kind);
-    if (bodyObject && bodyObject != object) {
-        SendTo(*bodyObject, contact, kind);
-    }
+    bool dropped = object && SendTo(*object, contact, kind);
+    if (bodyObject && bodyObject != object) dropped = SendTo(*bodyObject, contact, kind) || dropped;
+    // A component that turned out not to take stays dropped out: look again next time. (The
+    // handlers may have grown the table, so the record is looked up again.)
+    if (dropped) proxies[static_cast<std::size_t>(self)].sinkVersion = ~0ull;
 }
 
 void PhysicsWorld::Impl::ReleaseFinished() {
@@ -1438,9 +1654,9 @@ void PhysicsWorld::Impl::ReleaseFinished() {
 
 // ---- PhysicsWorld -------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Engine& /*engine*/) {
+PhysicsWorld::PhysicsWorld(Engine& engine) {
     layerMasks_.fill(0xffffffffu);
-    impl_ = std::make_unique<Impl>(*this);
+    impl_ = std::make_unique<Impl>(*this, engine);
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
@@ -1493,6 +1709,7 @@ void PhysicsWorld::OnPhysicsStep(float fixedDelta) {
     ++w.step;
     w.stats = StepStats{};
     w.table.BeginStep();
+    w.kinematicWakes.clear();
     w.Scan();
     w.Sync();
     w.Push();

@@ -148,6 +148,18 @@ TEST_F(ContactCostTest, StaysReachOnlyComponentsThatTakeThem) {
     EXPECT_EQ(rec.Joined(), "enter:Guard stay:Guard stay:Guard stay:Guard stay:Guard");
 }
 
+TEST_F(ContactCostTest, ComponentThatTakesStaysAddedLaterGetsThem) {
+    // No component of the pair takes stays, so the world stops looking for a listener; one
+    // that joins later is found all the same.
+    SceneObject& gate = Box("Gate", {0, 0, 0}, {4, 2, 0.5f}, true);
+    Box("Guard", {0, 0, 0.2f}, glm::vec3(0.5f), true);
+    gate.AddComponent<Bystander>();
+    Step(4);
+    Recorder& rec = Rec(gate);
+    Step(2);
+    EXPECT_EQ(rec.Joined(), "stay:Guard stay:Guard");
+}
+
 TEST_F(ContactCostTest, TriggerMeetsTheCollidersOfADynamicBody) {
     // A falling body's box enters a still trigger box below it.
     SceneObject& pad = Box("Pad", {0, 0, 0}, {4, 0.2f, 4}, true);
