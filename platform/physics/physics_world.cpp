@@ -47,6 +47,9 @@ constexpr std::size_t kShapeCacheLimit = 512;
 constexpr std::size_t kTakeInBatch = 64;
 // Steps of its last motion a moving trigger's broadphase bounds reach ahead.
 constexpr float kBoundsLookAhead = 4.0f;
+// Room around an object's own shape bounds within which a sweep still tests the shape: ten
+// times the touching distance, far beyond the shape test's own tolerance.
+constexpr btScalar kSweepReachRoom = btScalar(0.01);
 // Bullet user index 2 of a trigger's own collision object: its pairs skip Bullet's narrowphase.
 constexpr int kTriggerMark = 1;
 
@@ -199,12 +202,24 @@ struct PhysicsWorld::Impl {
         explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {}
         Impl* impl = nullptr;
     };
-    // Collects every collider a swept shape passes, not only the first. The layer and report
-    // rules come first, so pairs that could never report cost no shape test.
-    struct SweepCollector : btCollisionWorld::ConvexResultCallback {
+    // Collects every collider a swept shape passes, not only the first. It walks the broadphase
+    // trees itself, as Bullet's convex sweep does (the same objects, tested the same way), but the
+    // layer and report rules come first and then the object's own bounds, so pairs that could
+    // never report, and objects the shape cannot reach, cost no shape test.
+    struct SweepCollector final : btCollisionWorld::ConvexResultCallback, btDbvt::ICollide {
         Impl* impl = nullptr;
         const btCollisionObject* self = nullptr;
         int selfSlot = -1;
+        const btConvexShape* shape = nullptr;
+        btTransform from, to;
+        btVector3 castMin, castMax;  // the shape's bounds about its origin, turning included
+        btVector3 rayInverse;        // the path as the broadphase walk takes it
+        unsigned int raySigns[3] = {0, 0, 0};
+        btScalar rayLength = 0;
+        void Aim();
+        void Run(btDbvtBroadphase& broadphase, btAlignedObjectArray<const btDbvtNode*>& stack);
+        bool MayReach(const btCollisionObject& other) const;
+        void Process(const btDbvtNode* leaf) override;
         bool needsCollision(btBroadphaseProxy* proxy) const override;
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override;
     };
@@ -248,6 +263,7 @@ struct PhysicsWorld::Impl {
     btManifoldArray manifolds;         // scratch
     std::vector<Part> partsA;          // scratch
     std::vector<Part> partsB;          // scratch
+    btAlignedObjectArray<const btDbvtNode*> sweepStack;  // scratch of the sweeps' tree walks
     ContactTable table;
     std::vector<PairEvent> events;
     StepStats stats;
@@ -1284,6 +1300,56 @@ btScalar PhysicsWorld::Impl::SweepCollector::addSingleResult(btCollisionWorld::L
     return m_closestHitFraction;  // keep looking along the whole sweep
 }
 
+// The bounds of the moving shape and the path, worked out as Bullet's convex sweep does, so
+// the walk below meets exactly the objects that sweep would meet.
+void PhysicsWorld::Impl::SweepCollector::Aim() {
+    btVector3 linear, angular;
+    btTransformUtil::calculateVelocity(from, to, btScalar(1), linear, angular);
+    btTransform turn;
+    turn.setIdentity();
+    turn.setRotation(from.getRotation());
+    shape->calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, btScalar(1), castMin, castMax);
+    const btVector3 path = to.getOrigin() - from.getOrigin();
+    const btVector3 dir = path.fuzzyZero() ? btVector3(0, 0, 0) : path.normalized();
+    for (int i = 0; i < 3; ++i) {
+        rayInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+        raySigns[i] = rayInverse[i] < btScalar(0);
+    }
+    rayLength = dir.dot(path);
+}
+
+// Walks both broadphase trees (moving and still objects) along the path.
+void PhysicsWorld::Impl::SweepCollector::Run(btDbvtBroadphase& broadphase,
+                                             btAlignedObjectArray<const btDbvtNode*>& stack) {
+    Aim();
+    for (const btDbvt& tree : broadphase.m_sets) {
+        tree.rayTestInternal(tree.m_root, from.getOrigin(), to.getOrigin(), rayInverse, raySigns,
+                             rayLength, castMin, castMax, stack, *this);
+    }
+}
+
+// True when the path may bring the shape within touching distance of the object's own shape
+// bounds. Broadphase bounds are looser (they reach ahead of moving triggers, and have room),
+// and a shape test of the many near misses that leaves costs far more than this.
+bool PhysicsWorld::Impl::SweepCollector::MayReach(const btCollisionObject& other) const {
+    // Well beyond the distance at which the shape test counts a touch.
+    const btVector3 room(kSweepReachRoom, kSweepReachRoom, kSweepReachRoom);
+    btVector3 lo, hi;
+    other.getCollisionShape()->getAabb(other.getWorldTransform(), lo, hi);
+    const btVector3 bounds[2] = {lo - castMax - room, hi - castMin + room};
+    btScalar enter = 1;
+    return btRayAabb2(from.getOrigin(), rayInverse, raySigns, bounds, enter, 0, rayLength);
+}
+
+// A broadphase object on the path: the rules, the bounds, then the shape test.
+void PhysicsWorld::Impl::SweepCollector::Process(const btDbvtNode* leaf) {
+    const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+    auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!needsCollision(other->getBroadphaseHandle()) || !MayReach(*other)) return;
+    btCollisionWorld::objectQuerySingle(shape, from, to, other, other->getCollisionShape(),
+                                        other->getWorldTransform(), *this, btScalar(0));
+}
+
 void PhysicsWorld::Impl::Sweep(int slot) {
     Proxy& p = proxies[static_cast<std::size_t>(slot)];
     ++stats.sweeps;
@@ -1291,9 +1357,10 @@ void PhysicsWorld::Impl::Sweep(int slot) {
     cb.impl = this;
     cb.self = p.bt.get();
     cb.selfSlot = slot;
-    const btTransform from = ToBt(p.pushedPos, p.pushedRot);
-    const btTransform to = ToBt(p.pos, p.rot);
-    bt.convexSweepTest(static_cast<const btConvexShape*>(p.shape), from, to, cb);
+    cb.shape = static_cast<const btConvexShape*>(p.shape);
+    cb.from = ToBt(p.pushedPos, p.pushedRot);
+    cb.to = ToBt(p.pos, p.rot);
+    cb.Run(broadphase, sweepStack);
     p.pushedPos = p.pos;
     p.pushedRot = p.rot;
 }
