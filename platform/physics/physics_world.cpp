@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -50,6 +51,11 @@ constexpr float kBoundsLookAhead = 4.0f;
 // Room around an object's own shape bounds within which a sweep still tests the shape: ten
 // times the touching distance, far beyond the shape test's own tolerance.
 constexpr btScalar kSweepReachRoom = btScalar(0.01);
+// Room around a sweep target's broadphase bounds in the tree of sweep targets, so a target moving
+// with the crowd gets a new leaf only every few steps.
+constexpr btScalar kSweepTargetRoom = btScalar(0.5);
+// Sweeps in one step from which they walk the tree of sweep targets rather than the broadphase.
+constexpr std::size_t kSweepTargetsFrom = 48;
 // Bullet user index 2 of a trigger's own collision object: its pairs skip Bullet's narrowphase.
 constexpr int kTriggerMark = 1;
 
@@ -216,8 +222,10 @@ struct PhysicsWorld::Impl {
         btVector3 rayInverse;        // the path as the broadphase walk takes it
         unsigned int raySigns[3] = {0, 0, 0};
         btScalar rayLength = 0;
+        bool ownTree = false;  // walks the world's tree of sweep targets (see SyncSweepTargets)
         void Aim();
         void Run(btDbvtBroadphase& broadphase, btAlignedObjectArray<const btDbvtNode*>& stack);
+        void Run(const btDbvt& targets, btAlignedObjectArray<const btDbvtNode*>& stack);
         bool MayReach(const btCollisionObject& other) const;
         void Process(const btDbvtNode* leaf) override;
         bool needsCollision(btBroadphaseProxy* proxy) const override;
@@ -264,6 +272,17 @@ struct PhysicsWorld::Impl {
     std::vector<Part> partsA;          // scratch
     std::vector<Part> partsB;          // scratch
     btAlignedObjectArray<const btDbvtNode*> sweepStack;  // scratch of the sweeps' tree walks
+    // The objects a plain collider's sweep may report with (triggers and colliders of bodies),
+    // each in a tree of its own with room around its broadphase bounds: a crowd's projectiles
+    // fill the broadphase, and a sweep that walks it meets more of them than of anything else.
+    struct SweepTarget {
+        btCollisionObject* object = nullptr;  // nullptr while the entry is free
+        btDbvtNode* leaf = nullptr;
+        std::uint32_t seen = 0;  // last step it was found in the world
+    };
+    btDbvt sweepTargets;
+    std::vector<SweepTarget> sweepTargetList;  // indexed by the object's user pointer, less one
+    std::vector<int> freeSweepTargets;
     ContactTable table;
     std::vector<PairEvent> events;
     StepStats stats;
@@ -330,7 +349,9 @@ struct PhysicsWorld::Impl {
     void PushBodies();
     void Pull();
     void Collect();
-    void Sweep(int slot);
+    bool SweepTargetOf(const btCollisionObject& o) const;
+    void SyncSweepTargets();
+    void Sweep(int slot, bool targetsOnly);
     bool WantsStay(std::uint64_t key);
     bool HasStaySink(Proxy& p);
     void Deliver();
@@ -1328,6 +1349,16 @@ void PhysicsWorld::Impl::SweepCollector::Run(btDbvtBroadphase& broadphase,
     }
 }
 
+// Walks the tree of sweep targets: it holds every object such a sweep may report with, with
+// room, so the same ones are found as in the broadphase once their broadphase bounds are checked.
+void PhysicsWorld::Impl::SweepCollector::Run(const btDbvt& targets,
+                                             btAlignedObjectArray<const btDbvtNode*>& stack) {
+    Aim();
+    ownTree = true;
+    targets.rayTestInternal(targets.m_root, from.getOrigin(), to.getOrigin(), rayInverse, raySigns,
+                            rayLength, castMin, castMax, stack, *this);
+}
+
 // True when the path may bring the shape within touching distance of the object's own shape
 // bounds. Broadphase bounds are looser (they reach ahead of moving triggers, and have room),
 // and a shape test of the many near misses that leaves costs far more than this.
@@ -1343,14 +1374,94 @@ bool PhysicsWorld::Impl::SweepCollector::MayReach(const btCollisionObject& other
 
 // A broadphase object on the path: the rules, the bounds, then the shape test.
 void PhysicsWorld::Impl::SweepCollector::Process(const btDbvtNode* leaf) {
-    const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
-    auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    btCollisionObject* other;
+    if (ownTree) {
+        other = static_cast<btCollisionObject*>(leaf->data);
+        // The test the broadphase walk makes, on the object's bounds there.
+        const auto* proxy = static_cast<const btDbvtProxy*>(other->getBroadphaseHandle());
+        const btVector3 bounds[2] = {proxy->leaf->volume.Mins() - castMax,
+                                     proxy->leaf->volume.Maxs() - castMin};
+        btScalar enter = 1;
+        if (!btRayAabb2(from.getOrigin(), rayInverse, raySigns, bounds, enter, 0, rayLength))
+            return;
+    } else {
+        const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+        other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    }
     if (!needsCollision(other->getBroadphaseHandle()) || !MayReach(*other)) return;
     btCollisionWorld::objectQuerySingle(shape, from, to, other, other->getCollisionShape(),
                                         other->getWorldTransform(), *this, btScalar(0));
 }
 
-void PhysicsWorld::Impl::Sweep(int slot) {
+// True for an object a plain collider (neither a trigger nor on a body) may report with: a
+// trigger, a collider of a kinematic body or a dynamic body. Parked objects are none of these.
+bool PhysicsWorld::Impl::SweepTargetOf(const btCollisionObject& o) const {
+    const int idx = o.getUserIndex();
+    if (idx >= 0) {
+        const Proxy& p = proxies[static_cast<std::size_t>(idx)];
+        return p.active && (p.trigger || p.bodySlot >= 0);
+    }
+    return idx != -1;
+}
+
+// Brings the tree of sweep targets up to date with the world: objects join and leave it, and a
+// target whose broadphase bounds left the room of its leaf gets a new leaf. Cheap when little
+// changed; only steps with many plain sweeps use it.
+void PhysicsWorld::Impl::SyncSweepTargets() {
+    const btCollisionObjectArray& objects = bt.getCollisionObjectArray();
+    if (sweepTargetList.empty()) {  // room for a level's worth, so later steps do not allocate
+        sweepTargetList.reserve(1024);
+        freeSweepTargets.reserve(1024);
+    }
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* o = objects[i];
+        const auto index = reinterpret_cast<std::intptr_t>(o->getUserPointer()) - 1;
+        SweepTarget* entry =
+            index >= 0 && index < static_cast<std::intptr_t>(sweepTargetList.size())
+                ? &sweepTargetList[static_cast<std::size_t>(index)]
+                : nullptr;
+        if (entry && entry->object != o) entry = nullptr;  // a stale mark of an earlier life
+        const auto* handle = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+        if (!handle || !SweepTargetOf(*o)) {
+            if (entry) {
+                sweepTargets.remove(entry->leaf);
+                *entry = SweepTarget{};
+                freeSweepTargets.push_back(static_cast<int>(index));
+            }
+            o->setUserPointer(nullptr);
+            continue;
+        }
+        btDbvtVolume volume = handle->leaf->volume;
+        if (!entry) {
+            int slot;
+            if (!freeSweepTargets.empty()) {
+                slot = freeSweepTargets.back();
+                freeSweepTargets.pop_back();
+            } else {
+                slot = static_cast<int>(sweepTargetList.size());
+                sweepTargetList.emplace_back();
+            }
+            entry = &sweepTargetList[static_cast<std::size_t>(slot)];
+            entry->object = o;
+            volume.Expand(btVector3(kSweepTargetRoom, kSweepTargetRoom, kSweepTargetRoom));
+            entry->leaf = sweepTargets.insert(volume, o);
+            o->setUserPointer(reinterpret_cast<void*>(static_cast<std::intptr_t>(slot) + 1));
+        } else {
+            sweepTargets.update(entry->leaf, volume, kSweepTargetRoom);
+        }
+        entry->seen = step;
+    }
+    // Objects that left the world since (or were destroyed): their leaves go.
+    for (std::size_t i = 0; i < sweepTargetList.size(); ++i) {
+        SweepTarget& entry = sweepTargetList[i];
+        if (!entry.object || entry.seen == step) continue;
+        sweepTargets.remove(entry.leaf);
+        entry = SweepTarget{};
+        freeSweepTargets.push_back(static_cast<int>(i));
+    }
+}
+
+void PhysicsWorld::Impl::Sweep(int slot, bool targetsOnly) {
     Proxy& p = proxies[static_cast<std::size_t>(slot)];
     ++stats.sweeps;
     SweepCollector cb;
@@ -1360,7 +1471,11 @@ void PhysicsWorld::Impl::Sweep(int slot) {
     cb.shape = static_cast<const btConvexShape*>(p.shape);
     cb.from = ToBt(p.pushedPos, p.pushedRot);
     cb.to = ToBt(p.pos, p.rot);
-    cb.Run(broadphase, sweepStack);
+    if (targetsOnly && !p.trigger && p.bodySlot < 0) {
+        cb.Run(sweepTargets, sweepStack);
+    } else {
+        cb.Run(broadphase, sweepStack);
+    }
     p.pushedPos = p.pos;
     p.pushedRot = p.rot;
 }
@@ -1374,9 +1489,12 @@ void PhysicsWorld::Impl::Collect() {
         if (r.fresh || Moved(r.ia) || Moved(r.ib)) TestTrigger(r);
     }
     table.ExpireSwept();
+    // Many sweeps in one step (a crowd's volleys) look only at the objects they may report with.
+    const bool targetsOnly = sweepList.size() >= kSweepTargetsFrom;
+    if (targetsOnly) SyncSweepTargets();
     for (std::size_t i = 0; i < sweepList.size(); ++i) {
         const int slot = sweepList[i];
-        if (proxies[static_cast<std::size_t>(slot)].active) Sweep(slot);
+        if (proxies[static_cast<std::size_t>(slot)].active) Sweep(slot, targetsOnly);
     }
     sweepList.clear();
     events.clear();
