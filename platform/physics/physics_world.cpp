@@ -1369,7 +1369,25 @@ bool PhysicsWorld::Impl::SweepCollector::MayReach(const btCollisionObject& other
     other.getCollisionShape()->getAabb(other.getWorldTransform(), lo, hi);
     const btVector3 bounds[2] = {lo - castMax - room, hi - castMin + room};
     btScalar enter = 1;
-    return btRayAabb2(from.getOrigin(), rayInverse, raySigns, bounds, enter, 0, rayLength);
+    if (!btRayAabb2(from.getOrigin(), rayInverse, raySigns, bounds, enter, 0, rayLength)) {
+        return false;
+    }
+    // A round collider of its own (a stickman's capsule) is seldom met where its bounds are:
+    // its distance from the box the whole path fills tells.
+    const int idx = other.getUserIndex();
+    if (idx < 0) return true;
+    const Proxy& p = impl->proxies[static_cast<std::size_t>(idx)];
+    if (p.shapeKind == ColliderShape::Box) return true;
+    btVector3 pathMin = from.getOrigin() + castMin;
+    btVector3 pathMax = from.getOrigin() + castMax;
+    pathMin.setMin(to.getOrigin() + castMin);
+    pathMax.setMax(to.getOrigin() + castMax);
+    physics_detail::PlacedShape path;
+    path.kind = ColliderShape::Box;
+    path.pos = ToGlm((pathMin + pathMax) * btScalar(0.5));
+    path.half = ToGlm((pathMax - pathMin) * btScalar(0.5));
+    return physics_detail::ShapesOverlap(impl->ShapeOf(p, p.pos, p.rot), path, kSweepReachRoom,
+                                         true);
 }
 
 // A broadphase object on the path: the rules, the bounds, then the shape test.
