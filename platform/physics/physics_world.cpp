@@ -51,9 +51,10 @@ constexpr float kBoundsLookAhead = 4.0f;
 // Room around an object's own shape bounds within which a sweep still tests the shape: ten
 // times the touching distance, far beyond the shape test's own tolerance.
 constexpr btScalar kSweepReachRoom = btScalar(0.01);
-// Room around a sweep target's broadphase bounds in the tree of sweep targets, so a target moving
-// with the crowd gets a new leaf only every few steps.
-constexpr btScalar kSweepTargetRoom = btScalar(0.5);
+// Room around a moving sweep target's broadphase bounds in the tree of sweep targets, so a target
+// moving with the crowd gets a new leaf only every few steps. A target joins without room: most
+// never move, and the sweeps walk past them more cheaply.
+constexpr btScalar kSweepTargetRoom = btScalar(0.15);
 // Sweeps in one step from which they walk the tree of sweep targets rather than the broadphase.
 constexpr std::size_t kSweepTargetsFrom = 48;
 // Bullet user index 2 of a trigger's own collision object: its pairs skip Bullet's narrowphase.
@@ -1461,7 +1462,6 @@ void PhysicsWorld::Impl::SyncSweepTargets() {
             }
             entry = &sweepTargetList[static_cast<std::size_t>(slot)];
             entry->object = o;
-            volume.Expand(btVector3(kSweepTargetRoom, kSweepTargetRoom, kSweepTargetRoom));
             entry->leaf = sweepTargets.insert(volume, o);
             o->setUserPointer(reinterpret_cast<void*>(static_cast<std::intptr_t>(slot) + 1));
         } else {
