@@ -274,8 +274,9 @@ struct PhysicsWorld::Impl {
     std::vector<Part> partsB;          // scratch
     btAlignedObjectArray<const btDbvtNode*> sweepStack;  // scratch of the sweeps' tree walks
     // The objects a plain collider's sweep may report with (triggers and colliders of bodies),
-    // each in a tree of its own with room around its broadphase bounds: a crowd's projectiles
-    // fill the broadphase, and a sweep that walks it meets more of them than of anything else.
+    // in a tree of their own, each leaf holding the object's broadphase bounds (with room once
+    // it moves): a crowd's projectiles fill the broadphase, and a sweep that walks it meets more
+    // of them than of anything else.
     struct SweepTarget {
         btCollisionObject* object = nullptr;  // nullptr while the entry is free
         btDbvtNode* leaf = nullptr;
