@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -48,6 +49,15 @@ constexpr std::size_t kShapeCacheLimit = 512;
 constexpr std::size_t kTakeInBatch = 64;
 // Steps of its last motion a moving trigger's broadphase bounds reach ahead.
 constexpr float kBoundsLookAhead = 16.0f;
+// Room around an object's own shape bounds within which a sweep still tests the shape: ten
+// times the touching distance, far beyond the shape test's own tolerance.
+constexpr btScalar kSweepReachRoom = btScalar(0.01);
+// Room around a moving sweep target's broadphase bounds in the tree of sweep targets, so a target
+// moving with the crowd gets a new leaf only every few steps. A target joins without room: most
+// never move, and the sweeps walk past them more cheaply.
+constexpr btScalar kSweepTargetRoom = btScalar(0.15);
+// Sweeps in one step from which they walk the tree of sweep targets rather than the broadphase.
+constexpr std::size_t kSweepTargetsFrom = 48;
 // Bullet user index 2 of a trigger's own collision object: its pairs skip Bullet's narrowphase.
 constexpr int kTriggerMark = 1;
 
@@ -253,12 +263,26 @@ struct PhysicsWorld::Impl {
         void calculateSimulationIslands() override;
         void solveConstraints(btContactSolverInfo& info) override;
     };
-    // Collects every collider a swept shape passes, not only the first. The layer and report
-    // rules come first, so pairs that could never report cost no shape test.
-    struct SweepCollector : btCollisionWorld::ConvexResultCallback {
+    // Collects every collider a swept shape passes, not only the first. It walks the broadphase
+    // trees itself, as Bullet's convex sweep does (the same objects, tested the same way), but the
+    // layer and report rules come first and then the object's own bounds, so pairs that could
+    // never report, and objects the shape cannot reach, cost no shape test.
+    struct SweepCollector final : btCollisionWorld::ConvexResultCallback, btDbvt::ICollide {
         Impl* impl = nullptr;
         const btCollisionObject* self = nullptr;
         int selfSlot = -1;
+        const btConvexShape* shape = nullptr;
+        btTransform from, to;
+        btVector3 castMin, castMax;  // the shape's bounds about its origin, turning included
+        btVector3 rayInverse;        // the path as the broadphase walk takes it
+        unsigned int raySigns[3] = {0, 0, 0};
+        btScalar rayLength = 0;
+        bool ownTree = false;  // walks the world's tree of sweep targets (see SyncSweepTargets)
+        void Aim();
+        void Run(btDbvtBroadphase& broadphase, btAlignedObjectArray<const btDbvtNode*>& stack);
+        void Run(const btDbvt& targets, btAlignedObjectArray<const btDbvtNode*>& stack);
+        bool MayReach(const btCollisionObject& other) const;
+        void Process(const btDbvtNode* leaf) override;
         bool needsCollision(btBroadphaseProxy* proxy) const override;
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override;
     };
@@ -306,6 +330,19 @@ struct PhysicsWorld::Impl {
     btManifoldArray manifolds;         // scratch
     std::vector<Part> partsA;          // scratch
     std::vector<Part> partsB;          // scratch
+    btAlignedObjectArray<const btDbvtNode*> sweepStack;  // scratch of the sweeps' tree walks
+    // The objects a plain collider's sweep may report with (triggers and colliders of bodies),
+    // in a tree of their own, each leaf holding the object's broadphase bounds (with room once
+    // it moves): a crowd's projectiles fill the broadphase, and a sweep that walks it meets more
+    // of them than of anything else.
+    struct SweepTarget {
+        btCollisionObject* object = nullptr;  // nullptr while the entry is free
+        btDbvtNode* leaf = nullptr;
+        std::uint32_t seen = 0;  // last step it was found in the world
+    };
+    btDbvt sweepTargets;
+    std::vector<SweepTarget> sweepTargetList;  // indexed by the object's user pointer, less one
+    std::vector<int> freeSweepTargets;
     ContactTable table;
     std::vector<PairEvent> events;
     StepStats stats;
@@ -372,7 +409,9 @@ struct PhysicsWorld::Impl {
     void PushBodies();
     void Pull();
     void Collect();
-    void Sweep(int slot);
+    bool SweepTargetOf(const btCollisionObject& o) const;
+    void SyncSweepTargets();
+    void Sweep(int slot, bool targetsOnly);
     bool WantsStay(std::uint64_t key);
     bool HasStaySink(Proxy& p);
     void Deliver();
@@ -1481,16 +1520,178 @@ btScalar PhysicsWorld::Impl::SweepCollector::addSingleResult(btCollisionWorld::L
     return m_closestHitFraction;  // keep looking along the whole sweep
 }
 
-void PhysicsWorld::Impl::Sweep(int slot) {
+// The bounds of the moving shape and the path, worked out as Bullet's convex sweep does, so
+// the walk below meets exactly the objects that sweep would meet.
+void PhysicsWorld::Impl::SweepCollector::Aim() {
+    btVector3 linear, angular;
+    btTransformUtil::calculateVelocity(from, to, btScalar(1), linear, angular);
+    btTransform turn;
+    turn.setIdentity();
+    turn.setRotation(from.getRotation());
+    shape->calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, btScalar(1), castMin, castMax);
+    const btVector3 path = to.getOrigin() - from.getOrigin();
+    const btVector3 dir = path.fuzzyZero() ? btVector3(0, 0, 0) : path.normalized();
+    for (int i = 0; i < 3; ++i) {
+        rayInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+        raySigns[i] = rayInverse[i] < btScalar(0);
+    }
+    rayLength = dir.dot(path);
+}
+
+// Walks both broadphase trees (moving and still objects) along the path.
+void PhysicsWorld::Impl::SweepCollector::Run(btDbvtBroadphase& broadphase,
+                                             btAlignedObjectArray<const btDbvtNode*>& stack) {
+    Aim();
+    for (const btDbvt& tree : broadphase.m_sets) {
+        tree.rayTestInternal(tree.m_root, from.getOrigin(), to.getOrigin(), rayInverse, raySigns,
+                             rayLength, castMin, castMax, stack, *this);
+    }
+}
+
+// Walks the tree of sweep targets: it holds every object such a sweep may report with, with
+// room, so the same ones are found as in the broadphase once their broadphase bounds are checked.
+void PhysicsWorld::Impl::SweepCollector::Run(const btDbvt& targets,
+                                             btAlignedObjectArray<const btDbvtNode*>& stack) {
+    Aim();
+    ownTree = true;
+    targets.rayTestInternal(targets.m_root, from.getOrigin(), to.getOrigin(), rayInverse, raySigns,
+                            rayLength, castMin, castMax, stack, *this);
+}
+
+// True when the path may bring the shape within touching distance of the object's own shape
+// bounds. Broadphase bounds are looser (they reach ahead of moving triggers, and have room),
+// and a shape test of the many near misses that leaves costs far more than this.
+bool PhysicsWorld::Impl::SweepCollector::MayReach(const btCollisionObject& other) const {
+    // Well beyond the distance at which the shape test counts a touch.
+    const btVector3 room(kSweepReachRoom, kSweepReachRoom, kSweepReachRoom);
+    btVector3 lo, hi;
+    other.getCollisionShape()->getAabb(other.getWorldTransform(), lo, hi);
+    const btVector3 bounds[2] = {lo - castMax - room, hi - castMin + room};
+    btScalar enter = 1;
+    if (!btRayAabb2(from.getOrigin(), rayInverse, raySigns, bounds, enter, 0, rayLength)) {
+        return false;
+    }
+    // A round collider of its own (a stickman's capsule) is seldom met where its bounds are:
+    // its distance from the box the whole path fills tells.
+    const int idx = other.getUserIndex();
+    if (idx < 0) return true;
+    const Proxy& p = impl->proxies[static_cast<std::size_t>(idx)];
+    if (p.shapeKind == ColliderShape::Box) return true;
+    btVector3 pathMin = from.getOrigin() + castMin;
+    btVector3 pathMax = from.getOrigin() + castMax;
+    pathMin.setMin(to.getOrigin() + castMin);
+    pathMax.setMax(to.getOrigin() + castMax);
+    physics_detail::PlacedShape path;
+    path.kind = ColliderShape::Box;
+    path.pos = ToGlm((pathMin + pathMax) * btScalar(0.5));
+    path.half = ToGlm((pathMax - pathMin) * btScalar(0.5));
+    return physics_detail::ShapesOverlap(impl->ShapeOf(p, p.pos, p.rot), path, kSweepReachRoom,
+                                         true);
+}
+
+// A broadphase object on the path: the rules, the bounds, then the shape test.
+void PhysicsWorld::Impl::SweepCollector::Process(const btDbvtNode* leaf) {
+    btCollisionObject* other;
+    if (ownTree) {
+        other = static_cast<btCollisionObject*>(leaf->data);
+        // The test the broadphase walk makes, on the object's bounds there.
+        const auto* proxy = static_cast<const btDbvtProxy*>(other->getBroadphaseHandle());
+        const btVector3 bounds[2] = {proxy->leaf->volume.Mins() - castMax,
+                                     proxy->leaf->volume.Maxs() - castMin};
+        btScalar enter = 1;
+        if (!btRayAabb2(from.getOrigin(), rayInverse, raySigns, bounds, enter, 0, rayLength))
+            return;
+    } else {
+        const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+        other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    }
+    if (!needsCollision(other->getBroadphaseHandle()) || !MayReach(*other)) return;
+    btCollisionWorld::objectQuerySingle(shape, from, to, other, other->getCollisionShape(),
+                                        other->getWorldTransform(), *this, btScalar(0));
+}
+
+// True for an object a plain collider (neither a trigger nor on a body) may report with: a
+// trigger, a collider of a kinematic body or a dynamic body. Parked objects are none of these.
+bool PhysicsWorld::Impl::SweepTargetOf(const btCollisionObject& o) const {
+    const int idx = o.getUserIndex();
+    if (idx >= 0) {
+        const Proxy& p = proxies[static_cast<std::size_t>(idx)];
+        return p.active && (p.trigger || p.bodySlot >= 0);
+    }
+    return idx != -1;
+}
+
+// Brings the tree of sweep targets up to date with the world: objects join and leave it, and a
+// target whose broadphase bounds left the room of its leaf gets a new leaf. Cheap when little
+// changed; only steps with many plain sweeps use it.
+void PhysicsWorld::Impl::SyncSweepTargets() {
+    const btCollisionObjectArray& objects = bt.getCollisionObjectArray();
+    if (sweepTargetList.empty()) {  // room for a level's worth, so later steps do not allocate
+        sweepTargetList.reserve(1024);
+        freeSweepTargets.reserve(1024);
+    }
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* o = objects[i];
+        const auto index = reinterpret_cast<std::intptr_t>(o->getUserPointer()) - 1;
+        SweepTarget* entry =
+            index >= 0 && index < static_cast<std::intptr_t>(sweepTargetList.size())
+                ? &sweepTargetList[static_cast<std::size_t>(index)]
+                : nullptr;
+        if (entry && entry->object != o) entry = nullptr;  // a stale mark of an earlier life
+        const auto* handle = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+        if (!handle || !SweepTargetOf(*o)) {
+            if (entry) {
+                sweepTargets.remove(entry->leaf);
+                *entry = SweepTarget{};
+                freeSweepTargets.push_back(static_cast<int>(index));
+            }
+            o->setUserPointer(nullptr);
+            continue;
+        }
+        btDbvtVolume volume = handle->leaf->volume;
+        if (!entry) {
+            int slot;
+            if (!freeSweepTargets.empty()) {
+                slot = freeSweepTargets.back();
+                freeSweepTargets.pop_back();
+            } else {
+                slot = static_cast<int>(sweepTargetList.size());
+                sweepTargetList.emplace_back();
+            }
+            entry = &sweepTargetList[static_cast<std::size_t>(slot)];
+            entry->object = o;
+            entry->leaf = sweepTargets.insert(volume, o);
+            o->setUserPointer(reinterpret_cast<void*>(static_cast<std::intptr_t>(slot) + 1));
+        } else {
+            sweepTargets.update(entry->leaf, volume, kSweepTargetRoom);
+        }
+        entry->seen = step;
+    }
+    // Objects that left the world since (or were destroyed): their leaves go.
+    for (std::size_t i = 0; i < sweepTargetList.size(); ++i) {
+        SweepTarget& entry = sweepTargetList[i];
+        if (!entry.object || entry.seen == step) continue;
+        sweepTargets.remove(entry.leaf);
+        entry = SweepTarget{};
+        freeSweepTargets.push_back(static_cast<int>(i));
+    }
+}
+
+void PhysicsWorld::Impl::Sweep(int slot, bool targetsOnly) {
     Proxy& p = proxies[static_cast<std::size_t>(slot)];
     ++stats.sweeps;
     SweepCollector cb;
     cb.impl = this;
     cb.self = p.bt.get();
     cb.selfSlot = slot;
-    const btTransform from = ToBt(p.pushedPos, p.pushedRot);
-    const btTransform to = ToBt(p.pos, p.rot);
-    bt.convexSweepTest(static_cast<const btConvexShape*>(p.shape), from, to, cb);
+    cb.shape = static_cast<const btConvexShape*>(p.shape);
+    cb.from = ToBt(p.pushedPos, p.pushedRot);
+    cb.to = ToBt(p.pos, p.rot);
+    if (targetsOnly && !p.trigger && p.bodySlot < 0) {
+        cb.Run(sweepTargets, sweepStack);
+    } else {
+        cb.Run(broadphase, sweepStack);
+    }
     p.pushedPos = p.pos;
     p.pushedRot = p.rot;
 }
@@ -1516,9 +1717,12 @@ void PhysicsWorld::Impl::Collect() {
         if (r.fresh || Moved(r.ia) || Moved(r.ib)) TestTrigger(r);
     }
     table.ExpireSwept();
+    // Many sweeps in one step (a crowd's volleys) look only at the objects they may report with.
+    const bool targetsOnly = sweepList.size() >= kSweepTargetsFrom;
+    if (targetsOnly) SyncSweepTargets();
     for (std::size_t i = 0; i < sweepList.size(); ++i) {
         const int slot = sweepList[i];
-        if (proxies[static_cast<std::size_t>(slot)].active) Sweep(slot);
+        if (proxies[static_cast<std::size_t>(slot)].active) Sweep(slot, targetsOnly);
     }
     sweepList.clear();
     events.clear();
