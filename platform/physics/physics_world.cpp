@@ -835,7 +835,11 @@ void PhysicsWorld::Impl::Attach(int slot, int bodySlot) {
     if (p.btInWorld) {
         bt.updateSingleAabb(p.bt.get());  // a jump in the broadphase: finds its pairs at once
     } else {
+        // Its pairs are looked for once, when the step hands its bounds over (Push, or Bullet's
+        // pass over awake objects): looking at once as well would find most of them twice.
+        broadphase.m_deferedcollide = true;
         bt.addCollisionObject(p.bt.get());
+        broadphase.m_deferedcollide = false;
         p.btInWorld = true;
     }
 }
