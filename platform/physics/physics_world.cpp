@@ -282,6 +282,7 @@ struct PhysicsWorld::Impl {
     std::uint32_t step = 1;
     int colliderCount = 0;
     int takenIn = 0;       // colliders handed to Bullet ahead of their first step
+    int joined = 0;        // colliders that entered the broadphase since the last step
     int dynamicCount = 0;  // dynamic bodies in the Bullet world
     bool topologyDirty = false;
     bool resolveAll = false;
@@ -308,6 +309,8 @@ struct PhysicsWorld::Impl {
     void QueuePush(Proxy& p, int slot);
     void Sync(bool rebuildBodies = true);
     void TakeIn();
+    void BeginJoinedStep();
+    void EndJoinedStep();
     void Detach(int slot);
     void Attach(int slot, int bodySlot);
     void BuildShape(Proxy& p);
@@ -660,6 +663,18 @@ void PhysicsWorld::Impl::TakeIn() {
     topologyDirty = true;
 }
 
+// After a large batch joined, the broadphase looks for the step's new pairs in one pass over its
+// trees once every bound is handed over, not once for each collider that moved or joined: the
+// same pairs, found together.
+void PhysicsWorld::Impl::BeginJoinedStep() {
+    broadphase.m_deferedcollide = joined >= static_cast<int>(kTakeInBatch);
+}
+
+void PhysicsWorld::Impl::EndJoinedStep() {
+    broadphase.m_deferedcollide = false;
+    joined = 0;
+}
+
 void PhysicsWorld::Impl::Sync(bool rebuildBodies) {
     if (!topologyDirty) return;
     topologyDirty = false;
@@ -832,6 +847,7 @@ void PhysicsWorld::Impl::Attach(int slot, int bodySlot) {
     p.btRotValid = true;
     p.fatValid = false;
     QueuePush(p, slot);
+    ++joined;
     if (p.btInWorld) {
         bt.updateSingleAabb(p.bt.get());  // a jump in the broadphase: finds its pairs at once
     } else {
@@ -1636,6 +1652,7 @@ void PhysicsWorld::OnPhysicsStep(float fixedDelta) {
     w.kinematicWakes.clear();
     w.Scan();
     w.Sync();
+    w.BeginJoinedStep();
     w.Push();
     // Without a dynamic body nothing moves by itself: finding contacts is all there is to do.
     if (w.dynamicCount > 0) {
@@ -1643,6 +1660,7 @@ void PhysicsWorld::OnPhysicsStep(float fixedDelta) {
     } else {
         w.bt.performDiscreteCollisionDetection();
     }
+    w.EndJoinedStep();
     w.Pull();
     w.Collect();
     w.Deliver();
