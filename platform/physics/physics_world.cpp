@@ -283,6 +283,8 @@ struct PhysicsWorld::Impl {
     int colliderCount = 0;
     int takenIn = 0;       // colliders handed to Bullet ahead of their first step
     int joined = 0;        // colliders that entered the broadphase since the last step
+    bool joiningBatch = false;  // Sync is handing a large batch of joining colliders over
+    bool batchJoined = false;   // colliders of such a batch wait for the next step's pair search
     int dynamicCount = 0;  // dynamic bodies in the Bullet world
     bool topologyDirty = false;
     bool resolveAll = false;
@@ -310,6 +312,7 @@ struct PhysicsWorld::Impl {
     void Sync(bool rebuildBodies = true);
     void TakeIn();
     void BeginJoinedStep();
+    void AddToBroadphase(Proxy& p);
     void EndJoinedStep();
     void Detach(int slot);
     void Attach(int slot, int bodySlot);
@@ -667,17 +670,46 @@ void PhysicsWorld::Impl::TakeIn() {
 // trees once every bound is handed over, not once for each collider that moved or joined: the
 // same pairs, found together.
 void PhysicsWorld::Impl::BeginJoinedStep() {
-    broadphase.m_deferedcollide = joined >= static_cast<int>(kTakeInBatch);
+    broadphase.m_deferedcollide = batchJoined || joined >= static_cast<int>(kTakeInBatch);
 }
 
 void PhysicsWorld::Impl::EndJoinedStep() {
     broadphase.m_deferedcollide = false;
     joined = 0;
+    batchJoined = false;
+}
+
+// A new collider's pairs are looked for once, when its first step hands its bounds over (Push,
+// or Bullet's pass over awake objects), not also as it enters. One of a large batch enters with
+// the very bounds that step hands over, so the step need not move it in the tree again, and the
+// step's pass over the trees finds its pairs (as btCollisionWorld::addCollisionObject, but with
+// those bounds).
+void PhysicsWorld::Impl::AddToBroadphase(Proxy& p) {
+    btCollisionObject* o = p.bt.get();
+    broadphase.m_deferedcollide = true;
+    if (!joiningBatch) {
+        bt.addCollisionObject(o);
+        broadphase.m_deferedcollide = false;
+        return;
+    }
+    btVector3 lo, hi;
+    p.shape->getAabb(o->getWorldTransform(), lo, hi);
+    const btScalar grow = p.trigger ? kBoundsSlack : gContactBreakingThreshold;
+    lo -= btVector3(grow, grow, grow);
+    hi += btVector3(grow, grow, grow);
+    o->setWorldArrayIndex(bt.getNumCollisionObjects());
+    bt.getCollisionObjectArray().push_back(o);
+    o->setBroadphaseHandle(broadphase.createProxy(
+        lo, hi, p.shape->getShapeType(), o, btBroadphaseProxy::StaticFilter,
+        btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter, &dispatcher));
+    broadphase.m_deferedcollide = false;
+    batchJoined = true;
 }
 
 void PhysicsWorld::Impl::Sync(bool rebuildBodies) {
     if (!topologyDirty) return;
     topologyDirty = false;
+    joiningBatch = dirtyList.size() >= kTakeInBatch;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         BodySlot& b = bodies[i];
         if (!b.inUse || !b.propsDirty) continue;
@@ -713,6 +745,7 @@ void PhysicsWorld::Impl::Sync(bool rebuildBodies) {
         proxies[static_cast<std::size_t>(slot)].dirty = false;
     }
     dirtyList.clear();
+    joiningBatch = false;
     resolveAll = false;
     rebuildAll = false;
     if (!rebuildBodies) return;
@@ -851,11 +884,7 @@ void PhysicsWorld::Impl::Attach(int slot, int bodySlot) {
     if (p.btInWorld) {
         bt.updateSingleAabb(p.bt.get());  // a jump in the broadphase: finds its pairs at once
     } else {
-        // Its pairs are looked for once, when the step hands its bounds over (Push, or Bullet's
-        // pass over awake objects): looking at once as well would find most of them twice.
-        broadphase.m_deferedcollide = true;
-        bt.addCollisionObject(p.bt.get());
-        broadphase.m_deferedcollide = false;
+        AddToBroadphase(p);
         p.btInWorld = true;
     }
 }
