@@ -282,13 +282,14 @@ struct PhysicsWorld::Impl {
     std::uint32_t step = 1;
     int colliderCount = 0;
     int takenIn = 0;       // colliders handed to Bullet ahead of their first step
-    int joined = 0;        // colliders that entered the broadphase since the last step
-    bool joiningBatch = false;  // Sync is handing a large batch of joining colliders over
-    bool batchJoined = false;   // colliders of such a batch wait for the next step's pair search
     int dynamicCount = 0;  // dynamic bodies in the Bullet world
     bool topologyDirty = false;
     bool resolveAll = false;
     bool rebuildAll = false;
+
+    int joined = 0;             // colliders that entered the broadphase since the last step
+    bool joiningBatch = false;  // Sync is handing a large batch of joining colliders over
+    bool batchJoined = false;   // colliders of such a batch wait for the next step's pair search
 
     // Lookup and rules.
     int SlotOf(const btCollisionObject* o, int childIndex) const;
