@@ -88,6 +88,25 @@ LevelFrames PlayTimed(int level, app::BotStyle style) {
     return out;
 }
 
+// Plays a level kPlays times and keeps each frame's fastest time: every play runs the same
+// frames, so the minimum drops what the shared machine added to one of them (a thread put
+// aside, an interrupt) and leaves the frame's own cost. Counts come from the first play.
+constexpr int kPlays = 3;
+
+LevelFrames PlayFastest(int level, app::BotStyle style) {
+    LevelFrames best = PlayTimed(level, style);
+    for (int play = 1; play < kPlays; ++play) {
+        const LevelFrames next = PlayTimed(level, style);
+        const std::size_t n = std::min(best.frame.size(), next.frame.size());
+        for (std::size_t f = 0; f < n; ++f) {
+            best.frame[f] = std::min(best.frame[f], next.frame[f]);
+            best.bot[f] = std::min(best.bot[f], next.bot[f]);
+        }
+        best.load = std::min(best.load, next.load);
+    }
+    return best;
+}
+
 double Median(std::vector<double> v) {
     if (v.empty()) return 0.0;
     std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
@@ -102,7 +121,7 @@ void BM_LevelFrames(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const auto style = static_cast<app::BotStyle>(state.range(1));
     LevelFrames frames;
-    for (auto _ : state) frames = PlayTimed(level, style);
+    for (auto _ : state) frames = PlayFastest(level, style);
     const std::vector<double> after(frames.frame.begin() + 1, frames.frame.end());
     const double count = static_cast<double>(after.size());
     double total = 0.0, botTotal = 0.0;
@@ -117,6 +136,11 @@ void BM_LevelFrames(benchmark::State& state) {
     state.counters["median_ms"] = Median(after) * 1e3;
     state.counters["worst_ms"] = *worst * 1e3;
     state.counters["worst_at_s"] = static_cast<double>(worst - after.begin() + 1) * kFrameTime;
+    // The worst frame once the level's start (its first two frames, the run-out joining the
+    // physics world in the second) is over: door hits, blob bursts, the run-out.
+    const auto later = after.size() > 2 ? after.begin() + 2 : after.end();
+    state.counters["worst_later_ms"] =
+        later == after.end() ? 0.0 : *std::max_element(later, after.end()) * 1e3;
     state.counters["bot_median_us"] =
         Median(std::vector<double>(frames.bot.begin() + 1, frames.bot.end())) * 1e6;
     state.counters["bot_share_pct"] = total > 0.0 ? 100.0 * botTotal / total : 0.0;

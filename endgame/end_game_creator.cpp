@@ -17,6 +17,8 @@ constexpr int kLastRoadsWindow = 10;
 constexpr int kLastRoadsExtraHealth = 500;
 // Share of the way to the next colour stop that each step moves.
 constexpr float kColorStep = 0.1f;
+// The delayed call that wakes the woken roads' end objects.
+constexpr const char* kWakeEndObjects = "WakeEndObjects";
 
 float ZSize(const platform::SceneObject& object) {
     return endgame::MeshBounds(object).size().z;
@@ -79,13 +81,31 @@ void EndGameCreator::LayRunOut() {
     SpawnRoads();
 }
 
-// The roads come to life one after another, in the order they were laid; each wakes its end
-// objects before its own first frame.
+// The roads come to life one after another, in the order they were laid. Their end objects
+// follow later in the same frame, road by road, once its physics steps are done: all of them
+// join the physics world at the frame's end, ahead of the next step, instead of weighing on the
+// next frame, and nothing else joins in between, so they join in the order they did when each
+// road woke its own at its start.
 void EndGameCreator::WakeRoads() {
     for (const auto& road : dormantRoads_) {
-        if (platform::SceneObject* o = road.Get()) o->SetActive(true);
+        platform::SceneObject* o = road.Get();
+        if (!o) continue;
+        o->SetActive(true);
+        if (auto* controller = o->GetComponent<EndRoadController>()) {
+            wakingRoads_.emplace_back(controller);
+        }
     }
     dormantRoads_.clear();
+    if (!wakingRoads_.empty() && !IsInvoking(kWakeEndObjects)) {
+        Invoke(kWakeEndObjects, 0.0f, [this] { WakeEndObjects(); });
+    }
+}
+
+void EndGameCreator::WakeEndObjects() {
+    for (const auto& road : wakingRoads_) {
+        if (EndRoadController* r = road.Get()) r->WakeObjects();
+    }
+    wakingRoads_.clear();
 }
 
 void EndGameCreator::MeasurePieces() {

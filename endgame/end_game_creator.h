@@ -68,14 +68,15 @@ public:
     /// whole level is built, so the level's first frames do not pay for its hundreds of objects.
     void OnCreate() override;
     /// Lays the run-out if that has not happened yet (a creator made during play), wakes its
-    /// roads, puts the end of the line after the last one (EndOfLine), then registers this
-    /// builder with the game manager.
+    /// roads (and their end objects later in the frame, see WakeRoads), puts the end of the line
+    /// after the last one (EndOfLine), then registers this builder with the game manager.
     void OnStart() override;
 
 private:
     void LayRunOut();
     void LayAsleep(platform::Scene& scene, std::vector<EndRoadController*>& roads);
     void WakeRoads();
+    void WakeEndObjects();
     void WatchLineEnd();
     void MeasurePieces();
     void AdvanceColor();
@@ -83,6 +84,8 @@ private:
     bool laid_ = false;
     bool awake_ = false;
     std::vector<platform::Handle<platform::SceneObject>> dormantRoads_;
+    // Roads woken whose end objects still sleep, in the order they were laid.
+    std::vector<platform::Handle<EndRoadController>> wakingRoads_;
     // Watches the last piece of the line, once the creator has started.
     platform::Handle<EndOfLine> lineEnd_;
 };

@@ -19,6 +19,11 @@ void EndRoadController::OnStart() {
         SpawnObjects();
         return;
     }
+    WakeObjects();
+}
+
+void EndRoadController::WakeObjects() {
+    if (!objectsAsleep_) return;
     objectsAsleep_ = false;
     for (const auto& point : spawnPointList) {
         if (platform::SceneObject* p = point.Get()) p->SetActive(true);

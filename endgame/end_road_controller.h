@@ -38,6 +38,9 @@ public:
     /// Makes the end objects ahead of time, asleep under their spawn points (no hooks run, no
     /// collider joins the physics world) with their health; the road's start wakes them.
     void PrepareObjects();
+    /// Wakes the end objects made ahead of time (in spawn-point order, as if made now) and hands
+    /// them their health; nothing when none sleep.
+    void WakeObjects();
     /// Whether the road has made its end objects.
     bool objectsSpawned() const { return objectsSpawned_; }
     /// Gives every end object the health objectHealths and refreshes its health text.
@@ -52,7 +55,7 @@ public:
     glm::vec3 GetChairSpawnPoint() const;
 
     /// Makes the end objects before the road's first frame, or wakes those made ahead of time
-    /// (in spawn-point order, as if made now).
+    /// that nothing woke yet.
     void OnStart() override;
 
 private:

@@ -7,6 +7,17 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 
+namespace {
+
+// m * vec4(p, 1) as glm works it out, sum for sum, without the fourth row nobody reads: the
+// step moves every vertex of the jelly through both matrices.
+glm::vec3 TransformPoint(const glm::mat4& m, const glm::vec3& p) {
+    return (glm::vec3(m[0]) * p.x + glm::vec3(m[1]) * p.y) +
+           (glm::vec3(m[2]) * p.z + glm::vec3(m[3]));
+}
+
+}  // namespace
+
 void JellyPhysics::JellyVertex::Shake(const glm::vec3& target, float m, float s, float d) {
     Force = (target - Position) * s;
     velocity = (velocity + Force / m) * d;
@@ -61,9 +72,9 @@ void JellyPhysics::Step(float stepSeconds) {
         for (JellyVertex& v : jv) {
             if (v.ID < 0 || v.ID >= static_cast<int>(vertexArray.size())) continue;
             glm::vec3& vertex = vertexArray[static_cast<std::size_t>(v.ID)];
-            const glm::vec3 target = glm::vec3(toWorld * glm::vec4(vertex, 1.0f));
+            const glm::vec3 target = TransformPoint(toWorld, vertex);
             v.Shake(target, Mass, stiffness, damping);
-            const glm::vec3 local = glm::vec3(toLocal * glm::vec4(v.Position, 1.0f));
+            const glm::vec3 local = TransformPoint(toLocal, v.Position);
             const float weight =
                 height > 0.0f
                     ? std::clamp(Intensity * (1.0f - (top - target.y) / height), 0.0f, 1.0f)

@@ -354,6 +354,10 @@ struct PhysicsWorld::Impl {
     bool resolveAll = false;
     bool rebuildAll = false;
 
+    int joined = 0;             // colliders that entered the broadphase since the last step
+    bool joiningBatch = false;  // Sync is handing a large batch of joining colliders over
+    bool batchJoined = false;   // colliders of such a batch wait for the next step's pair search
+
     // Lookup and rules.
     int SlotOf(const btCollisionObject* o, int childIndex) const;
     bool Reportable(int a, int b) const;
@@ -375,6 +379,9 @@ struct PhysicsWorld::Impl {
     void QueuePush(Proxy& p, int slot);
     void Sync(bool rebuildBodies = true);
     void TakeIn();
+    void BeginJoinedStep();
+    void AddToBroadphase(Proxy& p);
+    void EndJoinedStep();
     void Detach(int slot);
     void Attach(int slot, int bodySlot);
     void BuildShape(Proxy& p);
@@ -731,9 +738,50 @@ void PhysicsWorld::Impl::TakeIn() {
     topologyDirty = true;
 }
 
+// After a large batch joined, the broadphase looks for the step's new pairs in one pass over its
+// trees once every bound is handed over, not once for each collider that moved or joined: the
+// same pairs, found together.
+void PhysicsWorld::Impl::BeginJoinedStep() {
+    broadphase.m_deferedcollide = batchJoined || joined >= static_cast<int>(kTakeInBatch);
+}
+
+void PhysicsWorld::Impl::EndJoinedStep() {
+    broadphase.m_deferedcollide = false;
+    joined = 0;
+    batchJoined = false;
+}
+
+// A new collider's pairs are looked for once, when its first step hands its bounds over (Push,
+// or Bullet's pass over awake objects), not also as it enters. One of a large batch enters with
+// the very bounds that step hands over, so the step need not move it in the tree again, and the
+// step's pass over the trees finds its pairs (as btCollisionWorld::addCollisionObject, but with
+// those bounds).
+void PhysicsWorld::Impl::AddToBroadphase(Proxy& p) {
+    btCollisionObject* o = p.bt.get();
+    broadphase.m_deferedcollide = true;
+    if (!joiningBatch) {
+        bt.addCollisionObject(o);
+        broadphase.m_deferedcollide = false;
+        return;
+    }
+    btVector3 lo, hi;
+    p.shape->getAabb(o->getWorldTransform(), lo, hi);
+    const btScalar grow = p.trigger ? kBoundsSlack : gContactBreakingThreshold;
+    lo -= btVector3(grow, grow, grow);
+    hi += btVector3(grow, grow, grow);
+    o->setWorldArrayIndex(bt.getNumCollisionObjects());
+    bt.getCollisionObjectArray().push_back(o);
+    o->setBroadphaseHandle(broadphase.createProxy(
+        lo, hi, p.shape->getShapeType(), o, btBroadphaseProxy::StaticFilter,
+        btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter, &dispatcher));
+    broadphase.m_deferedcollide = false;
+    batchJoined = true;
+}
+
 void PhysicsWorld::Impl::Sync(bool rebuildBodies) {
     if (!topologyDirty) return;
     topologyDirty = false;
+    joiningBatch = dirtyList.size() >= kTakeInBatch;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         BodySlot& b = bodies[i];
         if (!b.inUse || !b.propsDirty) continue;
@@ -769,6 +817,7 @@ void PhysicsWorld::Impl::Sync(bool rebuildBodies) {
         proxies[static_cast<std::size_t>(slot)].dirty = false;
     }
     dirtyList.clear();
+    joiningBatch = false;
     resolveAll = false;
     rebuildAll = false;
     if (!rebuildBodies) return;
@@ -905,10 +954,11 @@ void PhysicsWorld::Impl::Attach(int slot, int bodySlot) {
     p.btRotValid = true;
     p.fatValid = false;
     QueuePush(p, slot);
+    ++joined;
     if (p.btInWorld) {
         bt.updateSingleAabb(p.bt.get());  // a jump in the broadphase: finds its pairs at once
     } else {
-        bt.addCollisionObject(p.bt.get());
+        AddToBroadphase(p);
         p.btInWorld = true;
     }
 }
@@ -1916,6 +1966,7 @@ void PhysicsWorld::OnPhysicsStep(float fixedDelta) {
     w.kinematicWakes.clear();
     w.Scan();
     w.Sync();
+    w.BeginJoinedStep();
     w.Push();
     // Without a dynamic body nothing moves by itself: finding contacts is all there is to do.
     if (w.dynamicCount > 0) {
@@ -1923,6 +1974,7 @@ void PhysicsWorld::OnPhysicsStep(float fixedDelta) {
     } else {
         w.bt.performDiscreteCollisionDetection();
     }
+    w.EndJoinedStep();
     w.Pull();
     w.Collect();
     w.Deliver();

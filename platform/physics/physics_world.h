@@ -42,7 +42,8 @@ class Rigidbody;
 /// the object pool does).
 /// Cost: when many colliders joined in a frame or a scene load (a level switching on), they are
 /// handed to the collision library at the end of that frame or load, in the order the next step
-/// would have used, so the step finds them in place; only colliders whose transform changed are
+/// would have used, so the step finds them in place (and looks for all their pairs in one pass
+/// over the broadphase); only colliders whose transform changed are
 /// read and moved; a pair of which neither side moved is not tested again (it keeps touching or
 /// not), while exits of pairs whose collider left still come in the next step. Pairs with a trigger
 /// get an exact overlap test of box, sphere and capsule shapes and never reach the collision

@@ -6,6 +6,7 @@
 #include "endgame/end_game_object_controller.h"
 #include "endgame/end_road_controller.h"
 #include "endgame_fixture.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
@@ -193,8 +194,9 @@ TEST_F(EndGameCreatorTest, RoadColourAndChairPoint) {
 namespace {
 
 // A level loads with its run-out in place: every road and end object exists, with its health,
-// before the first frame, asleep; the creator's start wakes the roads and each road's start its
-// objects, so the first frames make nothing.
+// before the first frame, asleep; the creator's start wakes the roads, and the end objects wake
+// once that frame's physics steps are done, so they join the physics world at the frame's end,
+// ahead of the next step; the first frames make nothing.
 TEST_F(EndGameCreatorTest, RunOutMadeWhileTheLevelLoadsIsLaidBeforeTheFirstFrame) {
     content::EndGameSettings settings;
     settings.spawnCount = 12;
@@ -215,9 +217,13 @@ TEST_F(EndGameCreatorTest, RunOutMadeWhileTheLevelLoadsIsLaidBeforeTheFirstFrame
         EXPECT_EQ(end->healthText->text(), std::to_string(road->objectHealths));
     }
     const std::size_t objects = scene().objects().size();
+    platform::PhysicsWorld& physics = engine.GetOrAddSystem<platform::PhysicsWorld>();
+    const int aheadBefore = physics.takenInAhead();
     Frames(1);
     EXPECT_EQ(Roads().size(), 12u);
-    EXPECT_TRUE(scene().FindObjectsOfType<EndGameObjectController>().empty());
+    EXPECT_EQ(scene().FindObjectsOfType<EndGameObjectController>().size(), 36u);
+    // Five colliders an end object (its trigger, block and three money pieces), two a road.
+    EXPECT_GE(physics.takenInAhead() - aheadBefore, 36 * 5);
     Frames(1);
     EXPECT_EQ(scene().FindObjectsOfType<EndGameObjectController>().size(), 36u);
     EXPECT_LE(scene().objects().size(), objects);  // only the measuring copies went
