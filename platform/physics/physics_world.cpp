@@ -205,7 +205,6 @@ struct Part {
 };
 
 struct PhysicsWorld::Impl {
-    // Broadphase filter: only pairs that could report (or push each other) reach the narrowphase.
     // The broadphase. Rays and sweeps through it pass over a trigger whose own bounds they miss:
     // its bounds in the tree reach ahead along its motion (see FitBounds), and every sweep
     // through the room it may move into would cost a shape test otherwise.
@@ -224,6 +223,7 @@ struct PhysicsWorld::Impl {
         btVector3 aabbMax{0, 0, 0};
         bool process(const btBroadphaseProxy* proxy) override;
     };
+    // Broadphase filter: only pairs that could report (or push each other) reach the narrowphase.
     struct PairFilter : btOverlapFilterCallback {
         Impl* impl = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
@@ -236,9 +236,9 @@ struct PhysicsWorld::Impl {
                                     btDispatcher*) override;
         void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
     };
-    // The dispatcher, with a way back to the world for the near callback. Before bodies are
-    // grouped and solved it puts its manifolds in an order of their own (see OrderManifolds),
-    // and while they are solved it shows only those with contact points.
+    // The dispatcher. Its pass over the pairs visits solid pairs only (DispatchSolid). Before
+    // bodies are grouped and solved it puts its manifolds in an order of their own (see
+    // OrderManifolds), and while they are solved it shows only those with contact points.
     struct Dispatcher : btCollisionDispatcher {
         explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {}
         Impl* impl = nullptr;
