@@ -51,8 +51,9 @@ class Rigidbody;
 /// into the broadphase again about every 17 steps, not every step; sweeps through that room
 /// ahead of it cost nothing (they test a trigger's shape only when they meet its own bounds).
 /// Touching means overlapping or, for pairs with a round shape, at most 0.001 apart; a box-box
-/// or sphere-sphere pair that touches keeps touching while it stays within that distance. A collider that is disabled, deactivated or destroyed while
-/// touching leaves its pairs with an exit in the next step. When the other side has been destroyed
+/// or sphere-sphere pair that touches keeps touching while it stays within that distance. A
+/// collider that is disabled, deactivated or destroyed while touching leaves its pairs with an
+/// exit in the next step. When the other side has been destroyed
 /// meanwhile, the exit's Contact::other, otherObject and otherBody are nullptr (handlers of exits
 /// must check). Handlers may disable, deactivate or destroy anything; delivery order is
 /// deterministic: pairs in the order of the colliders' registration slots. All of a step's contacts
