@@ -215,6 +215,24 @@ struct Part {
 };
 
 struct PhysicsWorld::Impl {
+    // The broadphase. Rays and sweeps through it pass over a trigger whose own bounds they miss:
+    // its bounds in the tree reach ahead along its motion (see FitBounds), and every sweep
+    // through the room it may move into would cost a shape test otherwise.
+    struct Broadphase : btDbvtBroadphase {
+        Impl* impl = nullptr;
+        void rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
+                     const btVector3& aabbMin, const btVector3& aabbMax) override;
+    };
+    // Hands on the objects of a ray or sweep, but a trigger only when the ray, widened by the
+    // swept shape's bounds, meets the trigger's own bounds (as the tree tests its nodes).
+    struct TightRay : btBroadphaseRayCallback {
+        const Impl* impl = nullptr;
+        btBroadphaseRayCallback* inner = nullptr;
+        btVector3 from{0, 0, 0};
+        btVector3 aabbMin{0, 0, 0};
+        btVector3 aabbMax{0, 0, 0};
+        bool process(const btBroadphaseProxy* proxy) override;
+    };
     // Broadphase filter: only pairs that could report (or push each other) reach the narrowphase.
     struct PairFilter : btOverlapFilterCallback {
         Impl* impl = nullptr;
@@ -228,9 +246,9 @@ struct PhysicsWorld::Impl {
                                     btDispatcher*) override;
         void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
     };
-    // The dispatcher, with a way back to the world for the near callback. Before bodies are
-    // grouped and solved it puts its manifolds in an order of their own (see OrderManifolds),
-    // and while they are solved it shows only those with contact points.
+    // The dispatcher. Its pass over the pairs visits solid pairs only (DispatchSolid). Before
+    // bodies are grouped and solved it puts its manifolds in an order of their own (see
+    // OrderManifolds), and while they are solved it shows only those with contact points.
     struct Dispatcher : btCollisionDispatcher {
         explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {}
         Impl* impl = nullptr;
@@ -294,7 +312,7 @@ struct PhysicsWorld::Impl {
     Engine& engine;
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    Broadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld bt{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
@@ -426,6 +444,36 @@ struct PhysicsWorld::Impl {
     void ReleaseFinished();
 };
 
+void PhysicsWorld::Impl::Broadphase::rayTest(const btVector3& from, const btVector3& to,
+                                             btBroadphaseRayCallback& callback,
+                                             const btVector3& aabbMin, const btVector3& aabbMax) {
+    TightRay tight;
+    tight.impl = impl;
+    tight.inner = &callback;
+    tight.from = from;
+    tight.aabbMin = aabbMin;
+    tight.aabbMax = aabbMax;
+    tight.m_rayDirectionInverse = callback.m_rayDirectionInverse;
+    for (int i = 0; i < 3; ++i) tight.m_signs[i] = callback.m_signs[i];
+    tight.m_lambda_max = callback.m_lambda_max;
+    btDbvtBroadphase::rayTest(from, to, tight, aabbMin, aabbMax);
+}
+
+bool PhysicsWorld::Impl::TightRay::process(const btBroadphaseProxy* proxy) {
+    const int idx = static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex();
+    if (idx >= 0 && impl->hot[static_cast<std::size_t>(idx)].trigger) {
+        const HotProxy& h = impl->hot[static_cast<std::size_t>(idx)];
+        const btVector3 bounds[2] = {btVector3(h.lo[0], h.lo[1], h.lo[2]) - aabbMax,
+                                     btVector3(h.hi[0], h.hi[1], h.hi[2]) - aabbMin};
+        btScalar param = 1;
+        if (!btRayAabb2(from, m_rayDirectionInverse, m_signs, bounds, param, 0,
+                        inner->m_lambda_max)) {
+            return true;
+        }
+    }
+    return inner->process(proxy);
+}
+
 bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a,
                                                              btBroadphaseProxy* b) const {
     return impl->MayTouch(static_cast<const btCollisionObject*>(a->m_clientObject),
@@ -446,6 +494,7 @@ void* PhysicsWorld::Impl::PairTracker::removeOverlappingPair(btBroadphaseProxy* 
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner, Engine& e) : world(owner), engine(e) {
     filter.impl = this;
+    broadphase.impl = this;
     tracker.impl = this;
     dispatcher.impl = this;
     bt.impl = this;

@@ -49,10 +49,12 @@ class Rigidbody;
 /// get an exact overlap test of box, sphere and capsule shapes and never reach the collision
 /// library's narrowphase, whose pass visits only pairs of two solid colliders. A moving trigger's
 /// broadphase bounds reach 16 steps of its last motion ahead, so one moving steadily is put
-/// into the broadphase again about every 17 steps, not every step. Touching means overlapping or, for pairs with a
-/// round shape, at most 0.001 apart; a box-box or sphere-sphere pair that touches keeps touching
-/// while it stays within that distance. A collider that is disabled, deactivated or destroyed while
-/// touching leaves its pairs with an exit in the next step. When the other side has been destroyed
+/// into the broadphase again about every 17 steps, not every step; sweeps through that room
+/// ahead of it cost nothing (they test a trigger's shape only when they meet its own bounds).
+/// Touching means overlapping or, for pairs with a round shape, at most 0.001 apart; a box-box
+/// or sphere-sphere pair that touches keeps touching while it stays within that distance. A
+/// collider that is disabled, deactivated or destroyed while touching leaves its pairs with an
+/// exit in the next step. When the other side has been destroyed
 /// meanwhile, the exit's Contact::other, otherObject and otherBody are nullptr (handlers of exits
 /// must check). Handlers may disable, deactivate or destroy anything; delivery order is
 /// deterministic: pairs in the order of the colliders' registration slots. All of a step's contacts

@@ -148,6 +148,39 @@ TEST_F(ContactCostTest, StaysReachOnlyComponentsThatTakeThem) {
     EXPECT_EQ(rec.Joined(), "enter:Guard stay:Guard stay:Guard stay:Guard stay:Guard");
 }
 
+TEST_F(ContactCostTest, SweepPassesOverTheRoomAMovingTriggerMayMoveInto) {
+    // A gate moving steadily forward: its bounds in the broadphase reach well ahead of it.
+    SceneObject& gate = Box("Gate", {0, 0, 0}, {2, 1, 0.5f}, true);
+    gate.AddComponent<Mover>().speed = 5.0f;
+    Recorder& rec = Rec(gate);
+    Step(8);
+    // Puts the shot at a side of the track, `zAhead` in front of the gate's face.
+    const auto place = [&](SceneObject& shot, float x, float zAhead) {
+        shot.transform().SetPosition({x, 0, gate.transform().position().z + 0.25f + zAhead});
+    };
+    const auto sweepAcross = [&](SceneObject& shot, float zAhead) {
+        place(shot, -shot.transform().position().x, zAhead);
+        Step();
+    };
+    SceneObject& shot = Box("Shot", {-3, 0, 0}, glm::vec3(0.1f));
+    place(shot, -3, 0.8f);
+    Step();
+    place(shot, -3, 0.8f);  // again as the gate moved on, so the sweep below goes straight across
+    Step();
+    ASSERT_TRUE(rec.log.empty());
+    // Across the room ahead of the gate: no shape test, nothing reported.
+    sweepAcross(shot, 0.8f);
+    EXPECT_EQ(world.lastStepStats().sweeps, 1);
+    EXPECT_EQ(world.lastStepStats().sweepShapeTests, 0);
+    // Across the gate itself (lined up with it first, off to the side): found as before.
+    place(shot, shot.transform().position().x, -0.25f);
+    Step();
+    sweepAcross(shot, -0.25f);
+    EXPECT_EQ(world.lastStepStats().sweeps, 1);
+    EXPECT_EQ(world.lastStepStats().sweepShapeTests, 1);
+    EXPECT_EQ(rec.Joined(), "enter:Shot");
+}
+
 TEST_F(ContactCostTest, ComponentThatTakesStaysAddedLaterGetsThem) {
     // No component of the pair takes stays, so the world stops looking for a listener; one
     // that joins later is found all the same.
