@@ -3,6 +3,7 @@
 #include <cassert>
 #include <filesystem>
 
+#include "platform/core/block_allocator.h"
 #include "platform/storage/preference_store.h"
 
 namespace platform {
@@ -154,6 +155,9 @@ void Engine::DoLoad(int index) {
         if (pendingLoad_ < 0) ForEachSystem([](EngineSystem& s) { s.OnSceneLoaded(); });
         next = pendingLoad_;
     }
+    // Blocks for what play makes (projectiles, pieces, popups, physics pairs) are taken now,
+    // while the level loads, instead of from the system in its frames.
+    BlockAllocator::Instance().WarmToPeak();
     loading_ = false;
 }
 

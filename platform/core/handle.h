@@ -4,6 +4,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "platform/core/block_allocator.h"
+
 namespace platform {
 
 /// Shared flag that says whether an engine-owned thing (object or component) still exists.
@@ -12,15 +14,32 @@ struct Liveness {
 };
 
 /// Base of everything a weak Handle can point at: owns the liveness flag it shares with handles.
+/// Objects, components and their liveness flags live in the engine's BlockAllocator, so the
+/// ones made and freed in play reuse memory.
 class Tracked {
 public:
-    Tracked() : life_(std::make_shared<Liveness>()) {}
+    Tracked() : life_(std::allocate_shared<Liveness>(BlockStl<Liveness>())) {}
     Tracked(const Tracked&) = delete;
     Tracked& operator=(const Tracked&) = delete;
     virtual ~Tracked() { life_->alive = false; }
 
     /// The flag that handles to this thing watch; it turns false when the thing is destroyed.
     const std::shared_ptr<Liveness>& LifeToken() const { return life_; }
+
+    /// Memory for a tracked thing, from the block allocator (the size is the dynamic type's).
+    static void* operator new(std::size_t bytes) {
+        return BlockAllocator::Instance().Allocate(bytes);
+    }
+    static void operator delete(void* p, std::size_t bytes) noexcept {
+        BlockAllocator::Instance().Free(p, bytes);
+    }
+    /// Over-aligned types are rare; they take the system's aligned allocation.
+    static void* operator new(std::size_t bytes, std::align_val_t align) {
+        return ::operator new(bytes, align);
+    }
+    static void operator delete(void* p, std::size_t bytes, std::align_val_t align) noexcept {
+        ::operator delete(p, bytes, align);
+    }
 
 protected:
     /// Marks this thing as gone for every handle, before its memory is released.

@@ -70,6 +70,11 @@ void Scene::EndBuild() {
               [](const SceneObject* a, const SceneObject* b) { return a->serial_ < b->serial_; });
     RunActiveHooks(changed);
     ReleaseScratch();
+    // Hand the list's storage back for the next build, unless a nested one took its own.
+    if (built_.empty() && built_.capacity() < built.capacity()) {
+        built.clear();
+        built_.swap(built);
+    }
 }
 
 void Scene::RefreshActive(SceneObject& o) {

@@ -106,7 +106,7 @@ public:
         return Matches<T>(c, row) ? As<T>(c) : nullptr;
     }
     /// Every component, in the order added (engine iteration).
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const BlockVector<std::unique_ptr<Component>>& components() const { return components_; }
 
     /// Engine hook: called by Transform after the parent changed.
     void OnParentChanged();
@@ -175,7 +175,7 @@ private:
     bool componentsDirty_ = false;   // a destroyed component waits to be freed
     unsigned long long serial_ = 0;  // creation order
     Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    BlockVector<std::unique_ptr<Component>> components_;
 };
 
 /// The component as a T (or a subclass of T), or nullptr when it is not one; by type id like

@@ -13,6 +13,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/bullet_convert.h"
+#include "platform/physics/bullet_memory.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/contact_table.h"
 #include "platform/physics/overlap.h"
@@ -1440,6 +1441,7 @@ void PhysicsWorld::Impl::ReleaseFinished() {
 
 PhysicsWorld::PhysicsWorld(Engine& /*engine*/) {
     layerMasks_.fill(0xffffffffu);
+    UseBlockAllocatorForBullet();  // before the world's own Bullet objects are made
     impl_ = std::make_unique<Impl>(*this);
 }
 
