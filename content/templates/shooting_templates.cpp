@@ -172,7 +172,8 @@ void BuildProjectile(SceneObject& root, int kind) {
     body.SetLayer(kProjectileLayer);
     const ProjectileShape& shape = Shape(kind);
     auto& parts = body.AddComponent<PartsRenderer>();
-    parts.SetSharedMaterials(shape.materials);
+    parts.CopySharedMaterials(shape.materials);
+    parts.ReserveParts(shape.parts.size());
     for (const PartsRenderer::Part& part : shape.parts)
         parts.AddPart(part.mesh, part.slot, part.local);
     projectile.rotationObject = &body;

@@ -87,8 +87,15 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         ComponentTypes::Row* row = nullptr;
-        CollectInChildren(out, includeInactive, row);
+        CollectInChildren<T>(out, includeInactive, row);
         return out;
+    }
+    /// Appends every T on this object and its descendants to `out` (a vector of T*, of any
+    /// allocator), depth first; inactive objects only if asked.
+    template <class T, class Out>
+    void AppendComponentsInChildren(Out& out, bool includeInactive = false) const {
+        ComponentTypes::Row* row = nullptr;
+        CollectInChildren<T>(out, includeInactive, row);
     }
     /// First T on this object or its nearest ancestor that has one (inactive ones included).
     template <class T>
@@ -136,8 +143,8 @@ private:
         }
         return nullptr;
     }
-    template <class T>
-    void AppendOf(std::vector<T*>& out, ComponentTypes::Row*& row) const {
+    template <class T, class Out>
+    void AppendOf(Out& out, ComponentTypes::Row*& row) const {
         for (const auto& c : components_) {
             if (!c->destroyPending_ && Matches<T>(*c, row)) out.push_back(As<T>(*c));
         }
@@ -151,13 +158,12 @@ private:
         }
         return nullptr;
     }
-    template <class T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive,
-                           ComponentTypes::Row*& row) const {
+    template <class T, class Out>
+    void CollectInChildren(Out& out, bool includeInactive, ComponentTypes::Row*& row) const {
         if (!includeInactive && !activeInHierarchy_) return;
         AppendOf<T>(out, row);
         for (Transform* child : transform_.children()) {
-            child->Object().CollectInChildren(out, includeInactive, row);
+            child->Object().CollectInChildren<T>(out, includeInactive, row);
         }
     }
     void Attach(std::unique_ptr<Component> component);

@@ -147,7 +147,7 @@ struct BodySlot {
     std::unique_ptr<btRigidBody> bt;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;  // shape of a body without solid colliders
-    std::vector<int> children;            // proxy slots, in compound child order
+    BlockVector<int> children;            // proxy slots, in compound child order
     glm::vec3 lastPos{0.0f};              // placement written to the object after the last step
     glm::quat lastRot{1, 0, 0, 0};
     btTransform stepStart = btTransform::getIdentity();  // placement contacts are found at
@@ -172,7 +172,7 @@ struct BroadphaseRecord {
     int livePos = -1;              // index in the list of trigger records
     std::uint32_t testedStep = 0;  // step a solid pair with a dynamic body was last tested
     physics_detail::KeyList touching;
-    std::vector<std::uint64_t> pending;  // what that test found
+    BlockVector<std::uint64_t> pending;  // what that test found
 };
 
 // One collider of a Bullet object, placed for an overlap test.
@@ -301,7 +301,8 @@ struct PhysicsWorld::Impl {
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
                              const btDispatcherInfo& info);
     void SolidTested(btBroadphasePair& pair);
-    void AddTouching(const btPersistentManifold& m, std::vector<std::uint64_t>& out) const;
+    template <class Keys>
+    void AddTouching(const btPersistentManifold& m, Keys& out) const;
     void SettleBodyPairs();
     static void KeepAwakeByKinematic(const btCollisionObject& kinematic, btCollisionObject& other);
     void Settle(BroadphaseRecord& r);
@@ -967,8 +968,8 @@ void PhysicsWorld::Impl::SolidTested(btBroadphasePair& pair) {
 }
 
 // Appends the reportable collider pairs a manifold holds within touching distance.
-void PhysicsWorld::Impl::AddTouching(const btPersistentManifold& m,
-                                     std::vector<std::uint64_t>& out) const {
+template <class Keys>
+void PhysicsWorld::Impl::AddTouching(const btPersistentManifold& m, Keys& out) const {
     for (int j = 0; j < m.getNumContacts(); ++j) {
         const btManifoldPoint& pt = m.getContactPoint(j);
         if (pt.getDistance() > kTouchSlop) continue;

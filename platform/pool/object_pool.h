@@ -56,7 +56,7 @@ public:
 private:
     struct Bucket {
         const Template* tmpl = nullptr;
-        std::vector<Handle<SceneObject>> free;
+        BlockVector<Handle<SceneObject>> free;
     };
     int BucketIndex(const Template& tmpl);
     static SceneObject* TakeFree(Bucket& bucket);
