@@ -157,6 +157,7 @@ void Engine::DoLoad(int index) {
     }
     // Blocks for what play makes (projectiles, pieces, popups, physics pairs) are taken now,
     // while the level loads, instead of from the system in its frames.
+    scene_->ReserveForPlay();
     BlockAllocator::Instance().WarmToPeak();
     loading_ = false;
 }

@@ -36,6 +36,14 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { throw; }
+        /// Coroutine frames come from the engine's block allocator: routines start and end
+        /// all through play.
+        static void* operator new(std::size_t bytes) {
+            return BlockAllocator::Instance().Allocate(bytes);
+        }
+        static void operator delete(void* p, std::size_t bytes) noexcept {
+            BlockAllocator::Instance().Free(p, bytes);
+        }
     };
     using HandleType = std::coroutine_handle<promise_type>;
 

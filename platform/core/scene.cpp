@@ -50,6 +50,22 @@ SceneObject& Scene::Instantiate(const Template& tmpl, const glm::vec3& position,
     return root;
 }
 
+void Scene::ReserveForPlay() {
+    // A quarter more than the load made, and some: projectiles, pieces, popups and stickmen.
+    auto room = [](auto& list, std::size_t base) { list.reserve(base + base / 4 + 256); };
+    room(objects_, objects_.size());
+    room(live_, live_.size());
+    room(fixedUpdates_, fixedUpdates_.size());
+    room(updates_, updates_.size());
+    room(lateUpdates_, lateUpdates_.size());
+    room(startQueue_, 0);
+    room(startWork_, 0);
+    room(destroyQueue_, 0);
+    room(componentDestroyQueue_, 0);
+    room(built_, 0);
+    room(touched_, 0);
+}
+
 void Scene::BeginBuild() {
     ++buildDepth_;
 }

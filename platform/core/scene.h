@@ -111,6 +111,9 @@ public:
     std::size_t frameHookEntries() const {
         return fixedUpdates_.size() + updates_.size() + lateUpdates_.size();
     }
+    /// Makes room in the scene's own lists for what play adds to a freshly loaded scene
+    /// (called by the engine at the end of a load), so they do not grow in its frames.
+    void ReserveForPlay();
     /// Number of components that receive per-frame calls (diagnostics).
     std::size_t liveComponentCount() const { return live_.size(); }
 

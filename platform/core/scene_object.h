@@ -76,6 +76,11 @@ public:
         ComponentTypes::Row* row = nullptr;
         AppendOf<T>(out, row);
     }
+    template <class T>
+    void GetComponents(BlockVector<T*>& out) const {
+        ComponentTypes::Row* row = nullptr;
+        AppendOf<T>(out, row);
+    }
     /// First T on this object or its descendants, depth first; inactive objects only if asked.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
