@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -140,6 +141,7 @@ TEST(BlockAllocatorTest, ObjectsMadeAfterOthersDiedReuseTheirBlocks) {
         scene.Destroy(o);
         scene.FlushDestroyed();
     };
+    cycle();  // the first one may set up lasting tables (handle slots)
     const std::size_t inUse = Blocks().stats().blocksInUse;
     cycle();
     EXPECT_EQ(Blocks().stats().blocksInUse, inUse);  // everything came back
@@ -163,6 +165,31 @@ TEST(BlockAllocatorTest, PhysicsLibraryMemoryComesFromTheBlocks) {
     engine.Tick(1.0f / 60.0f);  // the collider joins the world with this step
     const std::size_t withBox = Blocks().stats().blocksInUse;
     EXPECT_GT(withBox, inUse + 3);  // more than the object, its component and their flags
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// A handle is two words with no shared block, so a callable that captures one fits in
+// std::function's own storage; a slot reused by a new object never revives an old handle.
+TEST(LifeTableTest, HandlesStayEmptyWhenTheirSlotIsReused) {
+    static_assert(std::is_trivially_copyable_v<Handle<SceneObject>>);
+    static_assert(sizeof(Handle<SceneObject>) == 2 * sizeof(void*));
+    Engine engine;
+    Scene& scene = engine.scene();
+    SceneObject& first = scene.CreateObject("First");
+    const std::uint32_t slot = first.lifeSlot();
+    Handle<SceneObject> old(&first);
+    scene.Destroy(first);
+    scene.FlushDestroyed();
+    EXPECT_FALSE(old);
+    SceneObject& second = scene.CreateObject("Second");
+    EXPECT_EQ(second.lifeSlot(), slot);  // the freed slot is taken again
+    EXPECT_FALSE(old);
+    EXPECT_EQ(Handle<SceneObject>(&second).Get(), &second);
 }
 
 }  // namespace
