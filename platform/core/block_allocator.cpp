@@ -29,7 +29,14 @@ static_assert(sizeof(ChunkHeader) % BlockAllocator::kAlignment == 0);
 }  // namespace
 
 BlockAllocator::BlockAllocator() {
-    for (std::size_t i = 0; i < kClassCount; ++i) classes_[i].blockBytes = ClassBytes(i);
+    for (std::size_t i = 0; i < kClassCount; ++i) {
+        SizeClass& c = classes_[i];
+        c.blockBytes = ClassBytes(i);
+        // A chunk of a large class holds one block, which starts in the chunk's first 64 KiB,
+        // so its address still finds the chunk.
+        const std::size_t need = c.blockBytes + sizeof(ChunkHeader);
+        c.chunkBytes = (need + kChunkBytes - 1) / kChunkBytes * kChunkBytes;
+    }
     static_assert(ClassBytes(kClassCount - 1) == kMaxBlock);
     chunkBases_.reserve(1024);
 }
@@ -54,15 +61,15 @@ std::size_t BlockAllocator::BlockSize(std::size_t bytes) {
 }
 
 void BlockAllocator::AddChunk(std::size_t classIndex) {
-    void* raw = std::aligned_alloc(kChunkBytes, kChunkBytes);
+    SizeClass& c = classes_[classIndex];
+    void* raw = std::aligned_alloc(kChunkBytes, c.chunkBytes);
     if (!raw) throw std::bad_alloc();
     static_cast<ChunkHeader*>(raw)->classIndex = classIndex;
     const auto base = reinterpret_cast<std::uintptr_t>(raw);
     chunkBases_.insert(std::upper_bound(chunkBases_.begin(), chunkBases_.end(), base), base);
-    SizeClass& c = classes_[classIndex];
     auto* bytes = static_cast<unsigned char*>(raw);
     // Linked back to front, so blocks are handed out in address order.
-    const std::size_t count = (kChunkBytes - sizeof(ChunkHeader)) / c.blockBytes;
+    const std::size_t count = (c.chunkBytes - sizeof(ChunkHeader)) / c.blockBytes;
     for (std::size_t i = count; i-- > 0;) {
         auto* b = reinterpret_cast<FreeBlock*>(bytes + sizeof(ChunkHeader) + i * c.blockBytes);
         b->next = c.free;
@@ -137,13 +144,14 @@ void BlockAllocator::Warm(std::size_t bytes, std::size_t count) {
     WarmClass(ClassIndex(bytes), count);
 }
 
-void BlockAllocator::WarmToPeak(unsigned marginPercent, std::size_t minimumFree) {
+void BlockAllocator::WarmToPeak(unsigned marginPercent, std::size_t minimumFreeBytes) {
     std::lock_guard lock(mutex_);
     for (std::size_t i = 0; i < kClassCount; ++i) {
         const SizeClass& c = classes_[i];
         if (c.peakInUse == 0) continue;  // a size nobody asks for costs nothing
         const std::size_t want = c.peakInUse + c.peakInUse * marginPercent / 100;
-        const std::size_t freeWanted = std::max(want > c.inUse ? want - c.inUse : 0, minimumFree);
+        const std::size_t freeWanted =
+            std::max(want > c.inUse ? want - c.inUse : 0, minimumFreeBytes / c.blockBytes);
         WarmClass(i, freeWanted);
     }
 }

@@ -14,9 +14,10 @@ namespace platform {
 /// play reuse memory instead of going to the system allocator every time.
 ///
 /// A request is rounded up to one of a few dozen size classes (16 bytes up to kMaxBlock, four
-/// classes per power of two). Each class carves blocks out of 64 KiB chunks taken from the
-/// system and keeps the freed ones on a free list; chunks are never given back while the
-/// program runs. Larger requests go to the system allocator directly. Blocks are aligned to 16
+/// classes per power of two). Each class carves blocks out of chunks taken from the system
+/// (64 KiB, or one block and a header for the largest classes) and keeps the freed ones on a
+/// free list; chunks are never given back while the program runs. Larger requests go to the
+/// system allocator directly. Blocks are aligned to 16
 /// bytes. Every call is safe from any thread (one lock).
 ///
 /// Warm-up: Warm fills a class ahead of need, and WarmToPeak, called by the engine while a
@@ -27,10 +28,10 @@ namespace platform {
 class BlockAllocator {
 public:
     /// Largest request served from a size class; larger ones go to the system.
-    static constexpr std::size_t kMaxBlock = 16384;
+    static constexpr std::size_t kMaxBlock = 256 * 1024;
     /// Alignment of every block.
     static constexpr std::size_t kAlignment = 16;
-    /// Bytes of one chunk (and its alignment).
+    /// Alignment of every chunk, and the size of all but the largest classes' chunks.
     static constexpr std::size_t kChunkBytes = 64 * 1024;
 
     /// The process's allocator.
@@ -47,9 +48,9 @@ public:
 
     /// Makes sure at least `count` blocks for requests of `bytes` are free.
     void Warm(std::size_t bytes, std::size_t count);
-    /// Tops every class up so that it holds as many blocks as its peak use so far plus
-    /// `marginPercent` percent of that peak, and at least `minimumFree` free blocks.
-    void WarmToPeak(unsigned marginPercent = 25, std::size_t minimumFree = 64);
+    /// Tops every class in use so far up so that it holds as many blocks as its peak use plus
+    /// `marginPercent` percent of that peak, and at least `minimumFreeBytes` of free blocks.
+    void WarmToPeak(unsigned marginPercent = 25, std::size_t minimumFreeBytes = 16 * 1024);
 
     /// Rounded size served for a request of `bytes` (0 when it goes to the system).
     static std::size_t BlockSize(std::size_t bytes);
@@ -75,12 +76,13 @@ private:
     };
     struct SizeClass {
         std::size_t blockBytes = 0;
+        std::size_t chunkBytes = 0;
         FreeBlock* free = nullptr;
         std::size_t freeCount = 0;
         std::size_t inUse = 0;
         std::size_t peakInUse = 0;
     };
-    static constexpr std::size_t kClassCount = 36;
+    static constexpr std::size_t kClassCount = 52;
 
     static std::size_t ClassIndex(std::size_t bytes);
     void AddChunk(std::size_t classIndex);

@@ -61,8 +61,8 @@ void Scene::ReserveForPlay() {
     room(fixedUpdates_, components);
     room(updates_, components);
     room(lateUpdates_, components);
-    room(startQueue_, 0);
-    room(startWork_, 0);
+    room(startQueue_, components);
+    room(startWork_, components);
     room(destroyQueue_, 0);
     room(componentDestroyQueue_, 0);
     room(built_, 0);

@@ -34,9 +34,10 @@ TEST(BlockAllocatorTest, BlocksAreAlignedSizedAndDoNotOverlap) {
         std::size_t bytes;
         std::size_t block;
     };
-    const Case cases[] = {{1, 16},      {16, 16},       {17, 32},     {128, 128},
-                          {129, 160},   {200, 224},     {1000, 1024}, {1025, 1280},
-                          {5000, 5120}, {16384, 16384}, {16385, 0},   {100000, 0}};
+    const Case cases[] = {{1, 16},          {16, 16},       {17, 32},       {128, 128},
+                          {129, 160},       {200, 224},     {1000, 1024},   {1025, 1280},
+                          {5000, 5120},     {16384, 16384}, {16385, 20480}, {100000, 114688},
+                          {262144, 262144}, {262145, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
         EXPECT_EQ(BlockAllocator::BlockSize(c.bytes), c.block);
