@@ -12,8 +12,8 @@ Scene::~Scene() {
     DestroyAll();
 }
 
-SceneObject& Scene::NewObject(std::string name, Transform* parent) {
-    objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+SceneObject& Scene::NewObject(std::string_view name, Transform* parent) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, name));
     SceneObject& o = *objects_.back();
     o.serial_ = nextSerial_++;
     ++structureVersion_;
@@ -29,8 +29,8 @@ SceneObject& Scene::NewObject(std::string name, Transform* parent) {
     return o;
 }
 
-SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
-    return NewObject(std::move(name), parent);
+SceneObject& Scene::CreateObject(std::string_view name, Transform* parent) {
+    return NewObject(name, parent);
 }
 
 SceneObject& Scene::Instantiate(const Template& tmpl, Transform* parent) {

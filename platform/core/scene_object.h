@@ -20,7 +20,7 @@ class Scene;
 /// children and components with it.
 class SceneObject : public Tracked {
 public:
-    SceneObject(Scene& scene, std::string name);
+    SceneObject(Scene& scene, std::string_view name);
     ~SceneObject() override;
 
     /// The scene that owns this object.
@@ -29,9 +29,11 @@ public:
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
 
-    /// The object's name.
-    const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    /// The object's name. Short names live in the object; longer ones are shared by every
+    /// object of that name through a process-wide table, so copies of a template made in play
+    /// do not allocate a name each.
+    const std::string& name() const { return sharedName_ ? *sharedName_ : name_; }
+    void SetName(std::string_view name);
     /// The object's tag ("Untagged" by default).
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag);
@@ -174,8 +176,9 @@ private:
     void Attach(std::unique_ptr<Component> component);
 
     Scene* scene_;
-    ComponentTypes* types_;  // the scene's, for lookups by type id
-    std::string name_;
+    ComponentTypes* types_;                    // the scene's, for lookups by type id
+    std::string name_;                         // a short name, or empty
+    const std::string* sharedName_ = nullptr;  // a long one, in the name table
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;

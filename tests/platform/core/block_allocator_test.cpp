@@ -195,3 +195,33 @@ TEST(LifeTableTest, HandlesStayEmptyWhenTheirSlotIsReused) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// Long names are kept once and shared, short ones stay in the object; renaming either way
+// keeps what name() reads.
+TEST(ObjectNamesTest, LongNamesAreSharedAndRenamingKeepsTheText) {
+    Engine engine;
+    Scene& scene = engine.scene();
+    const std::string longName = "Projectile with a rather long template name";
+    SceneObject& a = scene.CreateObject(longName);
+    SceneObject& b = scene.CreateObject(longName);
+    SceneObject& c = scene.CreateObject("Short");
+    EXPECT_EQ(a.name(), longName);
+    EXPECT_EQ(&a.name(), &b.name());  // one copy for both
+    EXPECT_EQ(c.name(), "Short");
+    const struct {
+        const char* name;
+    } renames[] = {{"Tiny"}, {"Another name much longer than any inline buffer"}, {""}, {"X"}};
+    for (const auto& r : renames) {
+        a.SetName(r.name);
+        EXPECT_EQ(a.name(), r.name);
+        EXPECT_EQ(b.name(), longName);  // a sharer is never renamed with it
+    }
+    a.SetName(a.name());  // from its own text
+    EXPECT_EQ(a.name(), "X");
+}
+
+}  // namespace
+}  // namespace platform
