@@ -382,8 +382,7 @@ void BuildCollectable(SceneObject& root, const char* tag, platform::MeshRef mesh
 
 platform::TemplateRef ProjectileTemplate(StickmanKind kind) {
     static const std::array<platform::TemplateRef, kStickmanKindCount> templates = [] {
-        // The meshes are made with the templates (the first stickman asks for them while its
-        // level loads), not at the first throw in play.
+        // The meshes are made with the templates, not at the first throw in play.
         Shape(0);
         std::array<platform::TemplateRef, kStickmanKindCount> all;
         for (int i = 0; i < kStickmanKindCount; ++i) {
