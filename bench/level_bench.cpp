@@ -45,12 +45,6 @@ struct LevelFrames {
     double load = 0.0;  // seconds to load the level's scene, before its first frame
 };
 
-// Every heap allocation so far: operator new and the C allocator (the physics library and the
-// engine's block allocator take their memory from the latter).
-long long Allocations() {
-    return bench::NewCount() + bench::MallocCount();
-}
-
 // Plays one level from a fresh engine, as HeadlessGame::PlayLevel does, timing every frame.
 LevelFrames PlayTimed(int level, app::BotStyle style) {
     app::RunnerOptions options;
@@ -71,14 +65,14 @@ LevelFrames PlayTimed(int level, app::BotStyle style) {
     out.bot.reserve(4096);
     double settle = 0.0, simulated = 0.0;
     while (settle < kSettleSeconds && simulated < 240.0) {
-        const long long a0 = Allocations();
+        const long long a0 = bench::AllocationCount();
         const auto t0 = Clock::now();
         bot.BeforeFrame(*engine);
         const auto t1 = Clock::now();
-        const long long a1 = Allocations();
+        const long long a1 = bench::AllocationCount();
         engine->Tick(kFrameTime);
         const auto t2 = Clock::now();
-        const long long a2 = Allocations();
+        const long long a2 = bench::AllocationCount();
         if (!out.frame.empty()) {
             out.botAllocations += a1 - a0;
             out.engineAllocations += a2 - a1;

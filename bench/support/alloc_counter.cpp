@@ -21,6 +21,10 @@ long long MallocCount() {
     return g_mallocs.load(std::memory_order_relaxed);
 }
 
+long long AllocationCount() {
+    return NewCount() + MallocCount();
+}
+
 }  // namespace bench
 
 // operator new goes straight to the C library's allocator, so a new is counted once, as a new,
