@@ -16,6 +16,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), log_(optio
     assert(g_current == nullptr && "only one engine lives at a time");
     g_current = this;
     random_.Seed(options_.seed);
+    systems_.reserve(32);  // systems made on first use in play find room
     try {
         prefs_ = OpenPrefs();
         scene_ = std::make_unique<Scene>(*this);
