@@ -145,7 +145,7 @@ private:
     void Compact();
 
     const Time* time_;
-    std::vector<Entry> entries_;
+    BlockVector<Entry> entries_;  // grows in blocks: routines start all through play
     unsigned long long nextId_ = 1;
     int ticking_ = 0;
 };
@@ -180,7 +180,7 @@ private:
         std::function<void()> fn;
     };
     const Time* time_;
-    std::vector<Entry> entries_;  // sorted by (due, seq)
+    BlockVector<Entry> entries_;  // sorted by (due, seq); grows in blocks
     unsigned long long nextSeq_ = 1;
 };
 
