@@ -123,11 +123,11 @@ void BM_CrowdAttacksDoors(benchmark::State& state) {
     long long frames = 0, allocations = 0;
     double seconds = 0.0;
     for (auto _ : state) {
-        const long long before = bench::NewCount();
+        const long long before = bench::AllocationCount();
         const auto start = std::chrono::steady_clock::now();
         engine.RunFrames(kFrames, kFrame);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        allocations += bench::NewCount() - before;
+        allocations += bench::AllocationCount() - before;
         frames += kFrames;
     }
     state.counters["frame_us"] = benchmark::Counter(1e6 * seconds / static_cast<double>(frames));
@@ -203,12 +203,12 @@ TrackRun RunTrack(int layoutIndex, int crowd, bool steadyDoors, int frames = kTr
     TrackRun out;
     out.frames.reserve(static_cast<std::size_t>(frames));
     for (int frame = 0; frame < frames; ++frame) {
-        const long long a0 = bench::NewCount();
+        const long long a0 = bench::AllocationCount();
         const auto t0 = std::chrono::steady_clock::now();
         engine.Tick(kFrame);
         out.frames.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        out.allocations += bench::NewCount() - a0;
+        out.allocations += bench::AllocationCount() - a0;
         if (frame % 10 != 0) continue;
         const int stickmen = owner->formationController->GetActiveStickman();
         const int flying = Flying(scene);

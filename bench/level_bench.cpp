@@ -2,10 +2,10 @@
 // bot feeds its finger, then the engine runs a frame. Each run reports the scene load (which
 // builds the level, its run-out included), the first frame, the median and worst frame after
 // it and when the worst one came, how much of a frame the bot itself takes, and the heap
-// allocations per frame after the first (of the bot and of the engine's frame separately, and
-// the most one frame made). The centre bot barely thinks, so its figures are the game's own
-// cost: the reference for the greedy bot's in the same run. BM_FullLevel keeps the whole-level
-// throughput and peak memory.
+// allocations per frame after the first (operator new and the C allocator together; of the bot
+// and of the engine's frame separately, and the most one frame made). The centre bot barely thinks,
+// so its figures are the game's own cost: the reference for the greedy bot's in the same run.
+// BM_FullLevel keeps the whole-level throughput and peak memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -65,14 +65,14 @@ LevelFrames PlayTimed(int level, app::BotStyle style) {
     out.bot.reserve(4096);
     double settle = 0.0, simulated = 0.0;
     while (settle < kSettleSeconds && simulated < 240.0) {
-        const long long a0 = bench::NewCount();
+        const long long a0 = bench::AllocationCount();
         const auto t0 = Clock::now();
         bot.BeforeFrame(*engine);
         const auto t1 = Clock::now();
-        const long long a1 = bench::NewCount();
+        const long long a1 = bench::AllocationCount();
         engine->Tick(kFrameTime);
         const auto t2 = Clock::now();
-        const long long a2 = bench::NewCount();
+        const long long a2 = bench::AllocationCount();
         if (!out.frame.empty()) {
             out.botAllocations += a1 - a0;
             out.engineAllocations += a2 - a1;

@@ -93,7 +93,7 @@ void EndGameObjectController::ScaleEffect() {
 // Both the object's trigger and the solid box of its block go, so the object pays once and
 // the crowd owner runs on through a paid object instead of colliding with it.
 void EndGameObjectController::DisableBoxes() {
-    std::vector<platform::BoxCollider*> boxes;
+    platform::BlockVector<platform::BoxCollider*> boxes;  // paid in play: no system memory
     Object().GetComponents(boxes);
     if (platform::SceneObject* visual = root.Get()) visual->GetComponents(boxes);
     for (platform::BoxCollider* box : boxes) box->SetEnabled(false);

@@ -66,7 +66,11 @@ void HighScoreManager::ControlScore() {
 glm::vec3 HighScoreManager::GetLastPos() const {
     const glm::vec3 offset(highScoreSpawnOffsetX, highScoreSpawnOffsetY, 0.0f);
     if (lastHighScore != 0) {
-        for (platform::SceneObject* road : Object().scene().FindAllWithTag("EndRoad")) {
+        // A walk over the scene rather than a list of the tagged objects: nothing allocated.
+        for (const auto& owned : Object().scene().objects()) {
+            platform::SceneObject* road = owned.get();
+            if (road->IsDestroying() || !road->activeInHierarchy() || !road->CompareTag("EndRoad"))
+                continue;
             auto* controller = road->GetComponent<EndRoadController>();
             if (controller && controller->endroadIndex == lastHighScore) {
                 return road->transform().position() + offset;

@@ -17,11 +17,14 @@ platform::Routine CreaterTubesController::StartSequence() {
 }
 
 void CreaterTubesController::SetHeights() {
-    std::vector<CreatorTubeController*> tubes =
-        Object().GetComponentsInChildren<CreatorTubeController>();
+    platform::BlockVector<CreatorTubeController*> tubes;  // in play: no system memory
+    Object().AppendComponentsInChildren<CreatorTubeController>(tubes);
     std::erase_if(tubes, [](const auto* t) { return !t->isActiveAndEnabled(); });
-    std::stable_sort(tubes.begin(), tubes.end(),
-                     [](const auto* a, const auto* b) { return a->TubeIndex() < b->TubeIndex(); });
+    // Insertion sort: stable like std::stable_sort, without its scratch buffer.
+    for (std::size_t i = 1; i < tubes.size(); ++i) {
+        for (std::size_t j = i; j > 0 && tubes[j]->TubeIndex() < tubes[j - 1]->TubeIndex(); --j)
+            std::swap(tubes[j], tubes[j - 1]);
+    }
     for (std::size_t k = 0; k < tubes.size(); ++k) {
         tubes[k]->SetYScale(0.8f + 0.1f * static_cast<float>(k));
     }

@@ -18,9 +18,11 @@ void JellyPieceController::JellyPhysicsOpen() {
 
 void JellyPieceController::MoveStartPosition(const glm::vec3& startPosition, float lbs) {
     platform::Handle<JellyPieceController> self(this);
-    FlyPieceToTube(Object(), CollectTubeController.Get(), startPosition, [self, lbs] {
+    lbs_ = lbs;  // kept here so the arrival call captures only the handle (no memory for it)
+    FlyPieceToTube(Object(), CollectTubeController.Get(), startPosition, [self] {
         if (!self) return;
-        if (::CollectTubeController* tube = self->CollectTubeController.Get()) tube->AddBlob(lbs);
+        if (::CollectTubeController* tube = self->CollectTubeController.Get())
+            tube->AddBlob(self->lbs_);
         self->Object().scene().Destroy(self->Object());
     });
 }

@@ -20,4 +20,7 @@ public:
     void MoveStartPosition(const glm::vec3& startPosition, float lbs);
 
     void OnStart() override;
+
+private:
+    float lbs_ = 0.0f;  // what the tube gets when the piece arrives
 };

@@ -21,6 +21,10 @@ long long MallocCount() {
     return g_mallocs.load(std::memory_order_relaxed);
 }
 
+long long AllocationCount() {
+    return NewCount() + MallocCount();
+}
+
 }  // namespace bench
 
 // operator new goes straight to the C library's allocator, so a new is counted once, as a new,
@@ -29,6 +33,7 @@ extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t n, std::size_t size);
 void* __libc_realloc(void* p, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
 void __libc_free(void* p);
 
 void* malloc(std::size_t size) noexcept {
@@ -42,6 +47,22 @@ void* calloc(std::size_t n, std::size_t size) noexcept {
 void* realloc(void* p, std::size_t size) noexcept {
     g_mallocs.fetch_add(1, std::memory_order_relaxed);
     return __libc_realloc(p, size);
+}
+// Aligned requests (the engine's block allocator takes its chunks this way) count as mallocs.
+void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
+    g_mallocs.fetch_add(1, std::memory_order_relaxed);
+    return __libc_memalign(alignment, size);
+}
+void* memalign(std::size_t alignment, std::size_t size) noexcept {
+    g_mallocs.fetch_add(1, std::memory_order_relaxed);
+    return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept {
+    g_mallocs.fetch_add(1, std::memory_order_relaxed);
+    void* p = __libc_memalign(alignment, size);
+    if (!p) return 12;  // ENOMEM
+    *out = p;
+    return 0;
 }
 void free(void* p) noexcept {
     __libc_free(p);

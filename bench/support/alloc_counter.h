@@ -12,4 +12,7 @@ long long NewCount();
 // directly); operator new does not add to this count.
 long long MallocCount();
 
+// Every heap allocation: operator new and the C allocator together (aligned requests included).
+long long AllocationCount();
+
 }  // namespace bench

@@ -26,7 +26,9 @@ public:
     /// Adds a piece drawn with the material of `slot`.
     void AddPart(platform::MeshRef mesh, int slot = 0, const glm::mat4& local = glm::mat4(1.0f));
     /// The pieces, in drawing order.
-    const std::vector<Part>& parts() const { return parts_; }
+    const platform::BlockVector<Part>& parts() const { return parts_; }
+    /// Room for `count` pieces, so adding them does not grow the list piece by piece.
+    void ReserveParts(std::size_t count) { parts_.reserve(count); }
 
     /// World box around every piece.
     platform::Bounds bounds() const override;
@@ -34,7 +36,7 @@ public:
     void CollectDrawItems(platform::DrawList& out) const override;
 
 private:
-    std::vector<Part> parts_;
+    platform::BlockVector<Part> parts_;  // projectiles made in play bring theirs along
 };
 
 }  // namespace content

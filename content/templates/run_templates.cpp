@@ -149,6 +149,9 @@ void BuildCrowdRig(platform::SceneObject& root, const CrowdRigSettings& settings
 
 platform::TemplateRef StickmanTemplate(StickmanKind kind) {
     static const std::array<platform::TemplateRef, kStickmanKindCount> templates = [] {
+        // The projectiles' templates and meshes are made with the stickmen's, which levels ask
+        // for while they load; the first stickman is only built in play.
+        ProjectileTemplate(StickmanKind::Knife);
         std::array<platform::TemplateRef, kStickmanKindCount> all;
         for (int i = 0; i < kStickmanKindCount; ++i) {
             all[i] = platform::MakeTemplate(

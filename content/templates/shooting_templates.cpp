@@ -172,7 +172,8 @@ void BuildProjectile(SceneObject& root, int kind) {
     body.SetLayer(kProjectileLayer);
     const ProjectileShape& shape = Shape(kind);
     auto& parts = body.AddComponent<PartsRenderer>();
-    parts.SetSharedMaterials(shape.materials);
+    parts.CopySharedMaterials(shape.materials);
+    parts.ReserveParts(shape.parts.size());
     for (const PartsRenderer::Part& part : shape.parts)
         parts.AddPart(part.mesh, part.slot, part.local);
     projectile.rotationObject = &body;
@@ -381,6 +382,8 @@ void BuildCollectable(SceneObject& root, const char* tag, platform::MeshRef mesh
 
 platform::TemplateRef ProjectileTemplate(StickmanKind kind) {
     static const std::array<platform::TemplateRef, kStickmanKindCount> templates = [] {
+        // The meshes are made with the templates, not at the first throw in play.
+        Shape(0);
         std::array<platform::TemplateRef, kStickmanKindCount> all;
         for (int i = 0; i < kStickmanKindCount; ++i) {
             all[static_cast<std::size_t>(i)] = platform::MakeTemplate(

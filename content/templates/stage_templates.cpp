@@ -83,7 +83,7 @@ const std::vector<platform::MaterialRef>& BlobPieceMaterials() {
 
 // A blob piece's look: the shared sphere in the shared colour.
 void AddBlobPieceMesh(platform::SceneObject& piece) {
-    parts::AddMesh(piece, BlobPieceMesh(), BlobPieceMaterials());
+    parts::AddSharedLook(piece, BlobPieceMesh(), BlobPieceMaterials());
 }
 
 // Label sizes in world units: these canvases are not scaled down like the doors' ones.

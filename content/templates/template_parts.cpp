@@ -33,10 +33,21 @@ platform::MeshRenderer& AddMesh(platform::SceneObject& object, platform::MeshRef
     return renderer;
 }
 
+platform::MeshRenderer& AddSharedLook(platform::SceneObject& object, platform::MeshRef mesh,
+                                      const std::vector<platform::MaterialRef>& materials) {
+    object.AddComponent<platform::MeshFilter>().SetSharedMesh(std::move(mesh));
+    auto& renderer = object.AddComponent<platform::MeshRenderer>();
+    renderer.CopySharedMaterials(materials);
+    return renderer;
+}
+
 platform::MeshRenderer& AddMesh(platform::SceneObject& object, platform::MeshRef mesh,
                                 const glm::vec4& color, std::string material) {
-    return AddMesh(object, std::move(mesh),
-                   {platform::Material::Create(std::move(material), color)});
+    // One slot, set directly: pieces made in play need no list of materials first.
+    object.AddComponent<platform::MeshFilter>().SetSharedMesh(std::move(mesh));
+    auto& renderer = object.AddComponent<platform::MeshRenderer>();
+    renderer.SetSharedMaterial(platform::Material::Create(std::move(material), color));
+    return renderer;
 }
 
 platform::BoxCollider& AddTriggerBox(platform::SceneObject& object, const glm::vec3& size,

@@ -27,6 +27,11 @@ platform::SceneObject& UiChild(platform::SceneObject& parent, const std::string&
 platform::MeshRenderer& AddMesh(platform::SceneObject& object, platform::MeshRef mesh,
                                 std::vector<platform::MaterialRef> materials);
 
+/// Gives `object` a mesh and a renderer drawing it with a look many objects share; the list
+/// stays with the caller (pieces made in play copy no list first).
+platform::MeshRenderer& AddSharedLook(platform::SceneObject& object, platform::MeshRef mesh,
+                                      const std::vector<platform::MaterialRef>& materials);
+
 /// Gives `object` a mesh and a renderer with one new material of `color` named `material`.
 platform::MeshRenderer& AddMesh(platform::SceneObject& object, platform::MeshRef mesh,
                                 const glm::vec4& color, std::string material);

@@ -52,7 +52,9 @@ public:
 /// the most recent `capacity` sounds so a long session does not grow without end.
 class HeadlessAudioBackend : public AudioBackend {
 public:
-    explicit HeadlessAudioBackend(std::size_t capacity = 4096) : capacity_(capacity) {}
+    explicit HeadlessAudioBackend(std::size_t capacity = 4096) : capacity_(capacity) {
+        played_.reserve(capacity_);  // recording in play allocates nothing
+    }
     bool playsSamples() const override { return false; }
     void Play(const PlayedSound& sound, const SoundBuffer& buffer) override;
     void StopMusic() override { musicPlaying_ = false; }

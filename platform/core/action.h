@@ -26,7 +26,13 @@ public:
     template <class T>
     void Add(T* object, void (T::*method)(Args...)) {
         Entry e = MakeEntry(object, method);
-        e.call = [object, method](Args... args) { (object->*method)(args...); };
+        // The object and member are in the entry already; a plain function calls them, so a
+        // member subscription needs no callable of its own (nor its memory).
+        e.callMethod = [](const Entry& self, Args... args) {
+            void (T::*m)(Args...);
+            std::memcpy(&m, self.method.data(), sizeof(m));
+            (static_cast<T*>(const_cast<void*>(self.key))->*m)(args...);
+        };
         Mutable().push_back(std::move(e));
     }
     /// Removes the last entry that names this object and member function.
@@ -70,11 +76,15 @@ public:
     void Remove(std::nullptr_t) { Remove(static_cast<const void*>(nullptr)); }
     /// Calls every listener in subscription order on the list as it stands now.
     void Invoke(Args... args) const {
-        std::shared_ptr<const std::vector<Entry>> snapshot = entries_;
+        std::shared_ptr<const List> snapshot = entries_;
         if (!snapshot) return;
         for (const Entry& e : *snapshot) {
             if (e.hasOwner && (!e.owner || e.owner->IsDestroying())) continue;
-            e.call(args...);
+            if (e.callMethod) {
+                e.callMethod(e, args...);
+            } else {
+                e.call(args...);
+            }
         }
     }
     void operator()(Args... args) const { Invoke(args...); }
@@ -94,6 +104,7 @@ private:
         bool hasOwner = false;
         Handle<Component> owner;
         std::function<void(Args...)> call;
+        void (*callMethod)(const Entry&, Args...) = nullptr;  // member subscriptions
         bool Matches(const Entry& o) const {
             return key == o.key && hasMethod == o.hasMethod && method == o.method;
         }
@@ -113,12 +124,13 @@ private:
         return e;
     }
 
+    using List = BlockVector<Entry>;
     // Copy on write: a raise in progress keeps its own snapshot of the list.
-    std::vector<Entry>& Mutable() {
+    List& Mutable() {
         if (!entries_) {
-            entries_ = std::make_shared<std::vector<Entry>>();
+            entries_ = std::allocate_shared<List>(BlockStl<List>());
         } else if (entries_.use_count() > 1) {
-            entries_ = std::make_shared<std::vector<Entry>>(*entries_);
+            entries_ = std::allocate_shared<List>(BlockStl<List>(), *entries_);
         }
         return *entries_;
     }
@@ -134,7 +146,7 @@ private:
         }
     }
 
-    std::shared_ptr<std::vector<Entry>> entries_;
+    std::shared_ptr<List> entries_;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <filesystem>
 
+#include "platform/core/block_allocator.h"
 #include "platform/storage/preference_store.h"
 
 namespace platform {
@@ -15,6 +16,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), log_(optio
     assert(g_current == nullptr && "only one engine lives at a time");
     g_current = this;
     random_.Seed(options_.seed);
+    systems_.reserve(32);  // systems made on first use in play find room
     try {
         prefs_ = OpenPrefs();
         scene_ = std::make_unique<Scene>(*this);
@@ -154,6 +156,10 @@ void Engine::DoLoad(int index) {
         if (pendingLoad_ < 0) ForEachSystem([](EngineSystem& s) { s.OnSceneLoaded(); });
         next = pendingLoad_;
     }
+    // Blocks for what play makes (projectiles, pieces, popups, physics pairs) are taken now,
+    // while the level loads, instead of from the system in its frames.
+    scene_->ReserveForPlay();
+    BlockAllocator::Instance().WarmToPeak();
     loading_ = false;
 }
 

@@ -36,6 +36,14 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { throw; }
+        /// Coroutine frames come from the engine's block allocator: routines start and end
+        /// all through play.
+        static void* operator new(std::size_t bytes) {
+            return BlockAllocator::Instance().Allocate(bytes);
+        }
+        static void operator delete(void* p, std::size_t bytes) noexcept {
+            BlockAllocator::Instance().Free(p, bytes);
+        }
     };
     using HandleType = std::coroutine_handle<promise_type>;
 
@@ -137,7 +145,7 @@ private:
     void Compact();
 
     const Time* time_;
-    std::vector<Entry> entries_;
+    BlockVector<Entry> entries_;  // grows in blocks: routines start all through play
     unsigned long long nextId_ = 1;
     int ticking_ = 0;
 };
@@ -172,7 +180,7 @@ private:
         std::function<void()> fn;
     };
     const Time* time_;
-    std::vector<Entry> entries_;  // sorted by (due, seq)
+    BlockVector<Entry> entries_;  // sorted by (due, seq); grows in blocks
     unsigned long long nextSeq_ = 1;
 };
 

@@ -12,8 +12,8 @@ Scene::~Scene() {
     DestroyAll();
 }
 
-SceneObject& Scene::NewObject(std::string name, Transform* parent) {
-    objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+SceneObject& Scene::NewObject(std::string_view name, Transform* parent) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, name));
     SceneObject& o = *objects_.back();
     o.serial_ = nextSerial_++;
     ++structureVersion_;
@@ -29,8 +29,8 @@ SceneObject& Scene::NewObject(std::string name, Transform* parent) {
     return o;
 }
 
-SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
-    return NewObject(std::move(name), parent);
+SceneObject& Scene::CreateObject(std::string_view name, Transform* parent) {
+    return NewObject(name, parent);
 }
 
 SceneObject& Scene::Instantiate(const Template& tmpl, Transform* parent) {
@@ -48,6 +48,25 @@ SceneObject& Scene::Instantiate(const Template& tmpl, const glm::vec3& position,
     root.transform().SetPosition(position);
     root.transform().SetRotation(rotation);
     return root;
+}
+
+void Scene::ReserveForPlay() {
+    // A quarter more than the load made, and some: projectiles, pieces, popups and stickmen.
+    // Components of objects still inactive join the lists when their objects first turn on.
+    auto room = [](auto& list, std::size_t base) { list.reserve(base + base / 4 + 256); };
+    std::size_t components = 0;
+    for (const auto& o : objects_) components += o->components_.size();
+    room(objects_, objects_.size());
+    room(live_, components);
+    room(fixedUpdates_, components);
+    room(updates_, components);
+    room(lateUpdates_, components);
+    room(startQueue_, components);
+    room(startWork_, components);
+    room(destroyQueue_, 0);
+    room(componentDestroyQueue_, 0);
+    room(built_, 0);
+    room(touched_, 0);
 }
 
 void Scene::BeginBuild() {
@@ -70,6 +89,11 @@ void Scene::EndBuild() {
               [](const SceneObject* a, const SceneObject* b) { return a->serial_ < b->serial_; });
     RunActiveHooks(changed);
     ReleaseScratch();
+    // Hand the list's storage back for the next build, unless a nested one took its own.
+    if (built_.empty() && built_.capacity() < built.capacity()) {
+        built.clear();
+        built_.swap(built);
+    }
 }
 
 void Scene::RefreshActive(SceneObject& o) {
@@ -249,7 +273,7 @@ void Scene::MarkAdopted(SceneObject& o) {
 }
 
 void Scene::TearDown(SceneObject& o) {
-    if (!o.LifeToken()->alive) return;
+    if (!o.IsAlive()) return;
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
         engine_->routines().StopAll(c);
@@ -261,7 +285,7 @@ void Scene::TearDown(SceneObject& o) {
     }
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
-        if (c.created_ && c.LifeToken()->alive) c.OnDestroy();
+        if (c.created_ && c.IsAlive()) c.OnDestroy();
         c.MarkDead();
     }
     const auto& children = o.transform().children();
@@ -271,7 +295,7 @@ void Scene::TearDown(SceneObject& o) {
 }
 
 void Scene::TearDown(Component& c) {
-    if (!c.LifeToken()->alive) return;
+    if (!c.IsAlive()) return;
     engine_->routines().StopAll(c);
     engine_->timers().CancelAll(&c);
     if (c.enabledNotified_) {
@@ -301,7 +325,7 @@ void Scene::FlushDestroyed() {
         again = ci < componentDestroyQueue_.size() || oi < destroyQueue_.size();
     }
     ++structureVersion_;
-    auto dead = [](const Tracked* t) { return !t->LifeToken()->alive; };
+    auto dead = [](const Tracked* t) { return !t->IsAlive(); };
     std::erase_if(live_, dead);
     std::erase_if(fixedUpdates_, dead);
     std::erase_if(updates_, dead);
@@ -320,7 +344,7 @@ void Scene::TearDownMarked() {
     // frame are not reached from the queue; they still go.
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         SceneObject& o = *objects_[i];
-        if (!o.destroyPending_ || !o.LifeToken()->alive) continue;
+        if (!o.destroyPending_ || !o.IsAlive()) continue;
         TearDown(o);
         o.transform().DetachFromParent();
     }
@@ -332,13 +356,13 @@ void Scene::FreeDestroyedComponents() {
     touched_.clear();
     for (Component* c : componentDestroyQueue_) {
         SceneObject* o = c->object_;
-        if (!o->LifeToken()->alive || o->componentsDirty_) continue;
+        if (!o->IsAlive() || o->componentsDirty_) continue;
         o->componentsDirty_ = true;
         touched_.push_back(o);
     }
     for (SceneObject* o : touched_) {
         std::erase_if(o->components_,
-                      [](const std::unique_ptr<Component>& p) { return !p->LifeToken()->alive; });
+                      [](const std::unique_ptr<Component>& p) { return !p->IsAlive(); });
         o->componentsDirty_ = false;
     }
     touched_.clear();

@@ -32,7 +32,7 @@ public:
     Engine& engine() const { return *engine_; }
 
     /// Creates an empty object, optionally under a parent (at the parent's origin).
-    SceneObject& CreateObject(std::string name = "Object", Transform* parent = nullptr);
+    SceneObject& CreateObject(std::string_view name = "Object", Transform* parent = nullptr);
     /// Copies a template under an optional parent; OnCreate runs once the whole copy is built.
     SceneObject& Instantiate(const Template& tmpl, Transform* parent = nullptr);
     /// Copies a template at a world position and rotation, optionally under a parent.
@@ -111,6 +111,9 @@ public:
     std::size_t frameHookEntries() const {
         return fixedUpdates_.size() + updates_.size() + lateUpdates_.size();
     }
+    /// Makes room in the scene's own lists for what play adds to a freshly loaded scene
+    /// (called by the engine at the end of a load), so they do not grow in its frames.
+    void ReserveForPlay();
     /// Number of components that receive per-frame calls (diagnostics).
     std::size_t liveComponentCount() const { return live_.size(); }
 
@@ -140,7 +143,7 @@ private:
     void FreeDestroyedComponents();
     template <void (Component::*Hook)()>
     void RunFrameHook(std::vector<Component*>& list, std::uint8_t bit);
-    SceneObject& NewObject(std::string name, Transform* parent);
+    SceneObject& NewObject(std::string_view name, Transform* parent);
 
     Engine* engine_;
     ComponentTypes types_;  // before the objects: they point to it

@@ -20,7 +20,7 @@ class Scene;
 /// children and components with it.
 class SceneObject : public Tracked {
 public:
-    SceneObject(Scene& scene, std::string name);
+    SceneObject(Scene& scene, std::string_view name);
     ~SceneObject() override;
 
     /// The scene that owns this object.
@@ -29,9 +29,11 @@ public:
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
 
-    /// The object's name.
-    const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    /// The object's name. Short names live in the object; longer ones are shared by every
+    /// object of that name through a process-wide table, so copies of a template made in play
+    /// do not allocate a name each.
+    const std::string& name() const { return sharedName_ ? *sharedName_ : name_; }
+    void SetName(std::string_view name);
     /// The object's tag ("Untagged" by default).
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag);
@@ -76,6 +78,11 @@ public:
         ComponentTypes::Row* row = nullptr;
         AppendOf<T>(out, row);
     }
+    template <class T>
+    void GetComponents(BlockVector<T*>& out) const {
+        ComponentTypes::Row* row = nullptr;
+        AppendOf<T>(out, row);
+    }
     /// First T on this object or its descendants, depth first; inactive objects only if asked.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -87,8 +94,15 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         ComponentTypes::Row* row = nullptr;
-        CollectInChildren(out, includeInactive, row);
+        CollectInChildren<T>(out, includeInactive, row);
         return out;
+    }
+    /// Appends every T on this object and its descendants to `out` (a vector of T*, of any
+    /// allocator), depth first; inactive objects only if asked.
+    template <class T, class Out>
+    void AppendComponentsInChildren(Out& out, bool includeInactive = false) const {
+        ComponentTypes::Row* row = nullptr;
+        CollectInChildren<T>(out, includeInactive, row);
     }
     /// First T on this object or its nearest ancestor that has one (inactive ones included).
     template <class T>
@@ -106,7 +120,7 @@ public:
         return Matches<T>(c, row) ? As<T>(c) : nullptr;
     }
     /// Every component, in the order added (engine iteration).
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const BlockVector<std::unique_ptr<Component>>& components() const { return components_; }
 
     /// Engine hook: called by Transform after the parent changed.
     void OnParentChanged();
@@ -136,8 +150,8 @@ private:
         }
         return nullptr;
     }
-    template <class T>
-    void AppendOf(std::vector<T*>& out, ComponentTypes::Row*& row) const {
+    template <class T, class Out>
+    void AppendOf(Out& out, ComponentTypes::Row*& row) const {
         for (const auto& c : components_) {
             if (!c->destroyPending_ && Matches<T>(*c, row)) out.push_back(As<T>(*c));
         }
@@ -151,20 +165,20 @@ private:
         }
         return nullptr;
     }
-    template <class T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive,
-                           ComponentTypes::Row*& row) const {
+    template <class T, class Out>
+    void CollectInChildren(Out& out, bool includeInactive, ComponentTypes::Row*& row) const {
         if (!includeInactive && !activeInHierarchy_) return;
         AppendOf<T>(out, row);
         for (Transform* child : transform_.children()) {
-            child->Object().CollectInChildren(out, includeInactive, row);
+            child->Object().CollectInChildren<T>(out, includeInactive, row);
         }
     }
     void Attach(std::unique_ptr<Component> component);
 
     Scene* scene_;
-    ComponentTypes* types_;  // the scene's, for lookups by type id
-    std::string name_;
+    ComponentTypes* types_;                    // the scene's, for lookups by type id
+    std::string name_;                         // a short name, or empty
+    const std::string* sharedName_ = nullptr;  // a long one, in the name table
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
@@ -175,7 +189,7 @@ private:
     bool componentsDirty_ = false;   // a destroyed component waits to be freed
     unsigned long long serial_ = 0;  // creation order
     Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    BlockVector<std::unique_ptr<Component>> components_;
 };
 
 /// The component as a T (or a subclass of T), or nullptr when it is not one; by type id like

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/block_allocator.h"
+
 namespace platform {
 
 class SceneObject;
@@ -119,7 +121,7 @@ public:
     void LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
     /// Children in sibling order (for engine iteration).
-    const std::vector<Transform*>& children() const { return children_; }
+    const BlockVector<Transform*>& children() const { return children_; }
     /// Detaches from the parent without changing the local placement (engine use on destroy).
     void DetachFromParent();
 
@@ -159,7 +161,7 @@ private:
 
     SceneObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    BlockVector<Transform*> children_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};

@@ -41,7 +41,9 @@ public:
 /// most recent `capacity` pulses so a long session does not grow without end.
 class HeadlessHapticBackend : public HapticBackend {
 public:
-    explicit HeadlessHapticBackend(std::size_t capacity = 4096) : capacity_(capacity) {}
+    explicit HeadlessHapticBackend(std::size_t capacity = 4096) : capacity_(capacity) {
+        pulses_.reserve(capacity_);  // recording in play allocates nothing
+    }
     /// Records the pulse.
     void Play(const HapticPulse& pulse) override;
     /// Recorded pulses, oldest first.

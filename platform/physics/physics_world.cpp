@@ -15,6 +15,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/bullet_convert.h"
+#include "platform/physics/bullet_memory.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/contact_table.h"
 #include "platform/physics/overlap.h"
@@ -171,7 +172,7 @@ struct BodySlot {
     std::unique_ptr<btRigidBody> bt;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;  // shape of a body without solid colliders
-    std::vector<int> children;            // proxy slots, in compound child order
+    BlockVector<int> children;            // proxy slots, in compound child order
     glm::vec3 lastPos{0.0f};              // placement written to the object after the last step
     glm::quat lastRot{1, 0, 0, 0};
     btTransform stepStart = btTransform::getIdentity();  // placement contacts are found at
@@ -197,7 +198,7 @@ struct BroadphaseRecord {
     int solidPos = -1;             // index in the list of solid records
     std::uint32_t testedStep = 0;  // step a solid pair with a dynamic body was last tested
     physics_detail::KeyList touching;
-    std::vector<std::uint64_t> pending;  // what that test found
+    BlockVector<std::uint64_t> pending;  // what that test found
 };
 
 // A trigger record in the list the step runs over.
@@ -419,7 +420,8 @@ struct PhysicsWorld::Impl {
     void PairRemoved(const btBroadphaseProxy* a, const btBroadphaseProxy* b);
     void DispatchSolid(btOverlappingPairCache& cache, const btDispatcherInfo& info);
     void SolidTested(btBroadphasePair& pair, int recordIndex);
-    void AddTouching(const btPersistentManifold& m, std::vector<std::uint64_t>& out) const;
+    template <class Keys>
+    void AddTouching(const btPersistentManifold& m, Keys& out) const;
     void SettleBodyPairs();
     void KeepAwakeByKinematic(const btCollisionObject& kinematic, btCollisionObject& other);
     void WakeByKinematic();
@@ -1289,8 +1291,8 @@ void PhysicsWorld::Impl::SolidTested(btBroadphasePair& pair, int recordIndex) {
 }
 
 // Appends the reportable collider pairs a manifold holds within touching distance.
-void PhysicsWorld::Impl::AddTouching(const btPersistentManifold& m,
-                                     std::vector<std::uint64_t>& out) const {
+template <class Keys>
+void PhysicsWorld::Impl::AddTouching(const btPersistentManifold& m, Keys& out) const {
     for (int j = 0; j < m.getNumContacts(); ++j) {
         const btManifoldPoint& pt = m.getContactPoint(j);
         if (pt.getDistance() > kTouchSlop) continue;
@@ -1959,6 +1961,7 @@ void PhysicsWorld::Impl::ReleaseFinished() {
 
 PhysicsWorld::PhysicsWorld(Engine& engine) {
     layerMasks_.fill(0xffffffffu);
+    UseBlockAllocatorForBullet();  // before the world's own Bullet objects are made
     impl_ = std::make_unique<Impl>(*this, engine);
 }
 

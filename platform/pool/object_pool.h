@@ -53,10 +53,18 @@ public:
     /// Forgets every copy: they went with the scene.
     void OnSceneUnloaded() override;
 
+    /// The pool is often made at the first spawn, in play: its memory comes from the blocks.
+    static void* operator new(std::size_t bytes) {
+        return BlockAllocator::Instance().Allocate(bytes);
+    }
+    static void operator delete(void* p, std::size_t bytes) noexcept {
+        BlockAllocator::Instance().Free(p, bytes);
+    }
+
 private:
     struct Bucket {
         const Template* tmpl = nullptr;
-        std::vector<Handle<SceneObject>> free;
+        BlockVector<Handle<SceneObject>> free;
     };
     int BucketIndex(const Template& tmpl);
     static SceneObject* TakeFree(Bucket& bucket);
@@ -67,7 +75,7 @@ private:
     Transform& Root();
 
     Engine* engine_;
-    std::vector<Bucket> buckets_;
+    BlockVector<Bucket> buckets_;
     Handle<SceneObject> root_;
     unsigned generation_ = 0;  // bumped by scene loads; older copies are strangers
 };

@@ -152,7 +152,8 @@ void Animator::AddLoopEvent(std::string_view loopName, float fraction,
     auto at = std::upper_bound(loop->events.begin(), loop->events.end(), f,
                                [](float v, const LoopEvent& e) { return v < e.fraction; });
     loop->events.insert(at,
-                        LoopEvent{f, std::make_shared<std::function<void()>>(std::move(callback))});
+                        LoopEvent{f, std::allocate_shared<std::function<void()>>(
+                                         BlockStl<std::function<void()>>(), std::move(callback))});
 }
 
 void Animator::ClearLoopEvents(std::string_view loopName) {

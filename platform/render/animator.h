@@ -123,7 +123,7 @@ private:
         float cycleSeconds;
         double progress;      // cycles since the state was entered
         unsigned generation;  // bumped when the loop is entered or left
-        std::vector<LoopEvent> events;
+        BlockVector<LoopEvent> events;
     };
 
     const Parameter* Find(int id) const;
@@ -137,9 +137,10 @@ private:
     void UpdateStates(float dt);
     void AdvanceLoop(std::size_t index, float dt);
 
-    std::vector<Parameter> params_;
-    std::vector<StateRule> rules_;
-    std::vector<Loop> loops_;
+    // In the block allocator: stickmen made in play bring their animators along.
+    BlockVector<Parameter> params_;
+    BlockVector<StateRule> rules_;
+    BlockVector<Loop> loops_;
     std::string defaultState_;
     int currentRule_ = -1;
     float stateTime_ = 0.0f;

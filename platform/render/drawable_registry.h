@@ -31,10 +31,10 @@ public:
         item.registrySlot = -1;
     }
     /// The members, in no particular order.
-    const std::vector<Handle<T>>& items() const { return items_; }
+    const BlockVector<Handle<T>>& items() const { return items_; }
 
 private:
-    std::vector<Handle<T>> items_;
+    BlockVector<Handle<T>> items_;  // grows as pieces made in play join
 };
 
 }  // namespace platform

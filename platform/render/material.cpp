@@ -1,5 +1,6 @@
 #include "platform/render/material.h"
 
+#include "platform/core/block_allocator.h"
 #include "platform/util/name_hash.h"
 
 namespace platform {
@@ -10,7 +11,9 @@ Material::Material(std::string name, std::string shader, const glm::vec4& color)
 }
 
 MaterialRef Material::Create(std::string name, const glm::vec4& color, std::string shader) {
-    return std::make_shared<Material>(std::move(name), std::move(shader), color);
+    // In the block allocator: pieces made in play get materials of their own.
+    return std::allocate_shared<Material>(BlockStl<Material>(), std::move(name), std::move(shader),
+                                          color);
 }
 
 MaterialRef Material::Instantiate() const {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/block_allocator.h"
+
 namespace platform {
 
 class Material;
@@ -85,8 +87,9 @@ private:
 
     std::string name_ = "Material";
     std::string shader_ = "Lit";
-    std::vector<ColorProperty> colors_{{BaseColorId(), glm::vec4(1.0f)}};
-    std::vector<FloatProperty> floats_;
+    // In the block allocator, like the material itself (see Create).
+    BlockVector<ColorProperty> colors_{{BaseColorId(), glm::vec4(1.0f)}};
+    BlockVector<FloatProperty> floats_;
     std::string mainTexture_;
     glm::vec2 mainTextureOffset_{0.0f};
     glm::vec2 mainTextureScale_{1.0f};

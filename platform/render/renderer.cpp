@@ -22,7 +22,11 @@ void Renderer::SetSharedMaterial(MaterialRef material) {
 }
 
 void Renderer::SetSharedMaterials(std::vector<MaterialRef> materials) {
-    slots_ = std::move(materials);
+    CopySharedMaterials(materials);
+}
+
+void Renderer::CopySharedMaterials(std::span<const MaterialRef> materials) {
+    slots_.assign(materials.begin(), materials.end());
     owned_.assign(slots_.size(), false);
 }
 

@@ -24,9 +24,12 @@ public:
     /// Puts a shared material in the first slot (creating the slot if there is none).
     void SetSharedMaterial(MaterialRef material);
     /// Every slot's material as shared.
-    const std::vector<MaterialRef>& sharedMaterials() const { return slots_; }
+    const BlockVector<MaterialRef>& sharedMaterials() const { return slots_; }
     /// Replaces every slot with shared materials.
     void SetSharedMaterials(std::vector<MaterialRef> materials);
+    /// Replaces every slot with copies of the shared materials in `materials` (the list itself
+    /// stays with the caller, so a look shared by many renderers is not copied first).
+    void CopySharedMaterials(std::span<const MaterialRef> materials);
 
     /// The renderer's own copy of the first slot's material, made on first access. A renderer
     /// without slots gets one slot with a fresh default material.
@@ -57,8 +60,9 @@ public:
     int registrySlot = -1;
 
 private:
-    std::vector<MaterialRef> slots_;
-    std::vector<bool> owned_;
+    // In the block allocator: renderers made in play (projectiles, pieces) bring theirs along.
+    BlockVector<MaterialRef> slots_;
+    BlockVector<bool> owned_;
 };
 
 }  // namespace platform

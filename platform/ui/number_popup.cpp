@@ -33,7 +33,8 @@ void NumberPopup::ApplyText() {
 
 void NumberPopup::OnCreate() {
     start_ = transform().position();
-    std::vector<Graphic*> found = Object().GetComponentsInChildren<Graphic>(true);
+    BlockVector<Graphic*> found;
+    Object().AppendComponentsInChildren<Graphic>(found, true);
     graphics_.reserve(found.size());
     baseAlphas_.reserve(found.size());
     for (Graphic* g : found) {

@@ -67,8 +67,9 @@ private:
     float opacity_ = 1.0f;
     glm::vec3 start_{0.0f};
     bool hasText_ = false;
-    std::vector<Handle<Graphic>> graphics_;
-    std::vector<float> baseAlphas_;
+    // In the block allocator: popups come and go all through play.
+    BlockVector<Handle<Graphic>> graphics_;
+    BlockVector<float> baseAlphas_;
 };
 
 }  // namespace platform

@@ -58,7 +58,7 @@ private:
     static bool Hit(Button& button, glm::vec2 p);
 
     Engine* engine_;
-    std::vector<CanvasEntry> canvases_;
+    BlockVector<CanvasEntry> canvases_;  // popups' canvases come and go in play
     std::vector<Handle<TouchSurface>> surfaces_;
     Handle<Button> pressed_;
     bool buttonPress_ = false;   // the current press went to a button
