@@ -1606,9 +1606,7 @@ bool PhysicsWorld::Impl::SweepCollector::needsCollision(btBroadphaseProxy* proxy
     // A collider already in touch with this one gains nothing from the sweep (the table keeps
     // the pair as it is): no shape test.
     const int idx = other->getUserIndex();
-    if (idx >= 0 && impl->table.Contains(PairKey(selfSlot, idx))) return false;
-    ++impl->stats.sweepShapeTests;
-    return true;
+    return idx < 0 || !impl->table.Contains(PairKey(selfSlot, idx));
 }
 
 btScalar PhysicsWorld::Impl::SweepCollector::addSingleResult(btCollisionWorld::LocalConvexResult& r,
@@ -1707,6 +1705,7 @@ void PhysicsWorld::Impl::SweepCollector::Process(const btDbvtNode* leaf) {
         other = static_cast<btCollisionObject*>(proxy->m_clientObject);
     }
     if (!needsCollision(other->getBroadphaseHandle()) || !MayReach(*other)) return;
+    ++impl->stats.sweepShapeTests;
     btCollisionWorld::objectQuerySingle(shape, from, to, other, other->getCollisionShape(),
                                         other->getWorldTransform(), *this, btScalar(0));
 }
