@@ -49,6 +49,12 @@ constexpr std::size_t kShapeCacheLimit = 512;
 constexpr std::size_t kTakeInBatch = 64;
 // Steps of its last motion a moving trigger's broadphase bounds reach ahead.
 constexpr float kBoundsLookAhead = 16.0f;
+// The same for a plain collider (a projectile): many fly close together, and the longer their
+// bounds the more of each other they overlap.
+constexpr float kPlainLookAhead = 4.0f;
+// Room on every side of a plain collider's bounds when they are fitted: one turning as it flies
+// changes its bounds across its motion too.
+constexpr btScalar kPlainRoom = btScalar(0.15);
 // Room around an object's own shape bounds within which a sweep still tests the shape: ten
 // times the touching distance, far beyond the shape test's own tolerance.
 constexpr btScalar kSweepReachRoom = btScalar(0.01);
@@ -262,6 +268,7 @@ struct PhysicsWorld::Impl {
         Impl* impl = nullptr;
         void calculateSimulationIslands() override;
         void solveConstraints(btContactSolverInfo& info) override;
+        void updateAabbs() override;
     };
     // Collects every collider a swept shape passes, not only the first. It walks the broadphase
     // trees itself, as Bullet's convex sweep does (the same objects, tested the same way), but the
@@ -335,6 +342,14 @@ struct PhysicsWorld::Impl {
     // in a tree of their own, each leaf holding the object's broadphase bounds (with room once
     // it moves): a crowd's projectiles fill the broadphase, and a sweep that walks it meets more
     // of them than of anything else.
+    // Hands new pairs to the broadphase for a plain collider whose bounds were fitted anew, from
+    // the tree of sweep targets (see HandOverPlainBounds).
+    struct PlainPairFinder final : btDbvt::ICollide {
+        Impl* impl = nullptr;
+        btDbvtProxy* self = nullptr;
+        void Process(const btDbvtNode* leaf) override;
+    };
+    std::vector<int> plainRefits;  // plain colliders whose bounds were fitted anew this step
     struct SweepTarget {
         btCollisionObject* object = nullptr;  // nullptr while the entry is free
         btDbvtNode* leaf = nullptr;
@@ -393,7 +408,8 @@ struct PhysicsWorld::Impl {
     void Wake(Proxy& p, int slot);
     void PlaceBt(Proxy& p);
     bool BoundsMeet(const Proxy& a, const Proxy& b) const;
-    void FitBounds(Proxy& p, int slot);
+    bool FitBounds(Proxy& p, int slot, bool handOverNew = true);
+    void HandOverPlainBounds();
     void SleepStill();
 
     // Broadphase pairs.
@@ -1202,6 +1218,18 @@ void PhysicsWorld::Impl::DynamicsWorld::calculateSimulationIslands() {
     islands.storeIslandActivationState(this);
 }
 
+// As Bullet's own, but the bounds FitBounds keeps (those of plain colliders that moved; triggers
+// sleep and are skipped anyway) are left as they are.
+void PhysicsWorld::Impl::DynamicsWorld::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        if (!o->isActive()) continue;
+        const int idx = o->getUserIndex();
+        if (idx >= 0 && impl->proxies[static_cast<std::size_t>(idx)].fatValid) continue;
+        updateSingleAabb(o);
+    }
+}
+
 // The solver (and Bullet's wake-ups by kinematic objects) see the manifolds with contact
 // points only, in the order OrderManifolds gave them: an empty one is there or not as the
 // broadphase happened to keep its pair, and its place would move the others in Bullet's sort.
@@ -1340,8 +1368,8 @@ void PhysicsWorld::Impl::PartsOf(const btCollisionObject* o, std::vector<Part>& 
 // True when the two colliders' own bounds meet: a trigger's tight bounds of its last fit, a
 // solid collider's bounds in the broadphase (both with room beyond the touching distance).
 bool PhysicsWorld::Impl::BoundsMeet(const Proxy& a, const Proxy& b) const {
-    const btBroadphaseProxy* ha = a.trigger ? nullptr : a.bt->getBroadphaseHandle();
-    const btBroadphaseProxy* hb = b.trigger ? nullptr : b.bt->getBroadphaseHandle();
+    const btBroadphaseProxy* ha = a.trigger || a.fatValid ? nullptr : a.bt->getBroadphaseHandle();
+    const btBroadphaseProxy* hb = b.trigger || b.fatValid ? nullptr : b.bt->getBroadphaseHandle();
     const btVector3& minA = ha ? ha->m_aabbMin : a.lastMin;
     const btVector3& maxA = ha ? ha->m_aabbMax : a.lastMax;
     const btVector3& minB = hb ? hb->m_aabbMin : b.lastMin;
@@ -1411,7 +1439,7 @@ void PhysicsWorld::Impl::PlaceBt(Proxy& p) {
 // not look for new pairs every step: only when the shape leaves them are they fitted again.
 // They are handed over every step all the same (cheap while unchanged): bounds not handed
 // over for a while move to the broadphase's tree of still objects, and back costs a heap block.
-void PhysicsWorld::Impl::FitBounds(Proxy& p, int slot) {
+bool PhysicsWorld::Impl::FitBounds(Proxy& p, int slot, bool handOverNew) {
     btVector3 lo, hi;
     p.shape->getAabb(p.bt->getWorldTransform(), lo, hi);
     const btVector3 slack(kBoundsSlack, kBoundsSlack, kBoundsSlack);
@@ -1421,9 +1449,11 @@ void PhysicsWorld::Impl::FitBounds(Proxy& p, int slot) {
                         lo.z() >= p.fatMin.z() && hi.x() <= p.fatMax.x() &&
                         hi.y() <= p.fatMax.y() && hi.z() <= p.fatMax.z();
     if (!inside) {
-        const btVector3 ahead = (lo - p.lastMin) * btScalar(kBoundsLookAhead);
-        p.fatMin = lo;
-        p.fatMax = hi;
+        const btVector3 ahead =
+            (lo - p.lastMin) * btScalar(p.trigger ? kBoundsLookAhead : kPlainLookAhead);
+        const btScalar room = p.trigger ? btScalar(0) : kPlainRoom;
+        p.fatMin = lo - btVector3(room, room, room);
+        p.fatMax = hi + btVector3(room, room, room);
         for (int i = 0; i < 3; ++i) {
             if (!p.fatValid) break;  // no motion known yet
             if (ahead[i] < 0) p.fatMin[i] += ahead[i];
@@ -1438,7 +1468,49 @@ void PhysicsWorld::Impl::FitBounds(Proxy& p, int slot) {
         h.lo[i] = lo[i];
         h.hi[i] = hi[i];
     }
-    broadphase.setAabb(p.bt->getBroadphaseHandle(), p.fatMin, p.fatMax, &dispatcher);
+    if (inside || handOverNew) {
+        broadphase.setAabb(p.bt->getBroadphaseHandle(), p.fatMin, p.fatMax, &dispatcher);
+    }
+    return !inside;
+}
+
+// New bounds of plain colliders reach the broadphase once every collider has its place for the
+// step. Bullet would walk both its trees for each one's new pairs, and where many fly together
+// most of what it meets is other plain colliders, which never report with them. With many, the
+// tree of sweep targets (everything a plain collider may report with) gives those pairs instead,
+// and the broadphase only takes the bounds: what moves later in the step still meets them there.
+void PhysicsWorld::Impl::HandOverPlainBounds() {
+    const bool ownWalk = plainRefits.size() >= kSweepTargetsFrom;
+    if (ownWalk) SyncSweepTargets();
+    PlainPairFinder finder;
+    finder.impl = this;
+    for (const int slot : plainRefits) {
+        Proxy& p = proxies[static_cast<std::size_t>(slot)];
+        auto* handle = static_cast<btDbvtProxy*>(p.bt->getBroadphaseHandle());
+        if (!ownWalk || handle->stage == btDbvtBroadphase::STAGECOUNT) {  // in the still tree
+            broadphase.setAabb(handle, p.fatMin, p.fatMax, &dispatcher);
+            continue;
+        }
+        // The leaf grows as Bullet's own update would grow it; bounds it holds bring no pair.
+        btDbvtVolume volume = btDbvtVolume::FromMM(p.fatMin, p.fatMax);
+        const bool moved = broadphase.m_sets[0].update(handle->leaf, volume, gDbvtMargin);
+        broadphase.setAabb(handle, p.fatMin, p.fatMax, &dispatcher);  // the leaf holds them
+        if (!moved) continue;
+        broadphase.m_needcleanup = true;  // pairs the old leaf had may be over
+        finder.self = handle;
+        sweepTargets.collideTVNoStackAlloc(sweepTargets.m_root, handle->leaf->volume, sweepStack,
+                                           finder);
+    }
+    plainRefits.clear();
+}
+
+// A sweep target near the new leaf: a pair once the two leaves meet, as Bullet finds them.
+void PhysicsWorld::Impl::PlainPairFinder::Process(const btDbvtNode* leaf) {
+    auto* other = static_cast<btCollisionObject*>(leaf->data);
+    auto* proxy = static_cast<btDbvtProxy*>(other->getBroadphaseHandle());
+    if (!Intersect(proxy->leaf->volume, self->leaf->volume)) return;
+    impl->broadphase.getOverlappingPairCache()->addOverlappingPair(self, proxy);
+    ++impl->broadphase.m_newpairs;
 }
 
 // Colliders that did not move this step leave Bullet's work: no bounds update, and no
@@ -1489,9 +1561,12 @@ void PhysicsWorld::Impl::Push() {
             FitBounds(p, slot);
         } else {
             Wake(p, slot);
+            // A plain collider (a projectile, say): new bounds wait for the end of the loop.
+            if (p.bodySlot < 0 && FitBounds(p, slot, false)) plainRefits.push_back(slot);
         }
     }
     pushList.clear();
+    HandOverPlainBounds();
     SleepStill();
     PushBodies();
 }
