@@ -5,7 +5,10 @@
 namespace content {
 
 void SetUpPhysicsLayers(platform::PhysicsWorld& physics) {
-    physics.IgnoreLayerCollision(kProjectileLayer, kCrowdLayer);
+    // Changing a rule makes the world look for every pair again: only when it is not set yet.
+    if (physics.GetLayerCollision(kProjectileLayer, kCrowdLayer)) {
+        physics.IgnoreLayerCollision(kProjectileLayer, kCrowdLayer);
+    }
 }
 
 }  // namespace content

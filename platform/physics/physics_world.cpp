@@ -350,6 +350,7 @@ struct PhysicsWorld::Impl {
         void Process(const btDbvtNode* leaf) override;
     };
     std::vector<int> plainRefits;  // plain colliders whose bounds were fitted anew this step
+    std::uint32_t plainLayers = 0;  // layers of the plain colliders that moved this step
     struct SweepTarget {
         btCollisionObject* object = nullptr;  // nullptr while the entry is free
         btDbvtNode* leaf = nullptr;
@@ -1533,6 +1534,7 @@ void PhysicsWorld::Impl::SleepStill() {
 }
 
 void PhysicsWorld::Impl::Push() {
+    plainLayers = 0;
     for (std::size_t k = 0; k < pushList.size(); ++k) {
         const int slot = pushList[k];
         Proxy& p = proxies[static_cast<std::size_t>(slot)];
@@ -1562,7 +1564,10 @@ void PhysicsWorld::Impl::Push() {
         } else {
             Wake(p, slot);
             // A plain collider (a projectile, say): new bounds wait for the end of the loop.
-            if (p.bodySlot < 0 && FitBounds(p, slot, false)) plainRefits.push_back(slot);
+            if (p.bodySlot < 0) {
+                plainLayers |= 1u << p.layer;
+                if (FitBounds(p, slot, false)) plainRefits.push_back(slot);
+            }
         }
     }
     pushList.clear();
@@ -1735,13 +1740,15 @@ void PhysicsWorld::Impl::SweepCollector::Process(const btDbvtNode* leaf) {
                                         other->getWorldTransform(), *this, btScalar(0));
 }
 
-// True for an object a plain collider (neither a trigger nor on a body) may report with: a
-// trigger, a collider of a kinematic body or a dynamic body. Parked objects are none of these.
+// True for an object a plain collider (neither a trigger nor on a body) that moved this step may
+// report with: a trigger or a collider of a kinematic body on a layer that one of theirs touches,
+// or a dynamic body. Parked objects are none of these.
 bool PhysicsWorld::Impl::SweepTargetOf(const btCollisionObject& o) const {
     const int idx = o.getUserIndex();
     if (idx >= 0) {
         const Proxy& p = proxies[static_cast<std::size_t>(idx)];
-        return p.active && (p.trigger || p.bodySlot >= 0);
+        return p.active && (p.trigger || p.bodySlot >= 0) &&
+               (world.layerMasks_[static_cast<std::size_t>(p.layer)] & plainLayers) != 0;
     }
     return idx != -1;
 }
