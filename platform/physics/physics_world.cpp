@@ -349,7 +349,7 @@ struct PhysicsWorld::Impl {
         btDbvtProxy* self = nullptr;
         void Process(const btDbvtNode* leaf) override;
     };
-    std::vector<int> plainRefits;  // plain colliders whose bounds were fitted anew this step
+    std::vector<int> plainRefits;   // plain colliders whose bounds were fitted anew this step
     std::uint32_t plainLayers = 0;  // layers of the plain colliders that moved this step
     struct SweepTarget {
         btCollisionObject* object = nullptr;  // nullptr while the entry is free
