@@ -1,0 +1,65 @@
+// The game's physics layers: projectiles fly through the crowd that throws them (no handler on
+// either side reacts to the other, and a crowd's volleys would otherwise test every shot against
+// every stickman), while both still meet everything else.
+#include "content/physics_layers.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "content/templates/run_templates.h"
+#include "content/templates/shooting_templates.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+
+namespace {
+
+using content::kCrowdLayer;
+using content::kProjectileLayer;
+
+TEST(PhysicsLayers, ProjectilesIgnoreTheCrowdAndMeetEverythingElse) {
+    platform::Engine engine;
+    auto& physics = engine.GetOrAddSystem<platform::PhysicsWorld>();
+    content::SetUpPhysicsLayers(physics);
+    content::SetUpPhysicsLayers(physics);  // a second level's set-up changes nothing
+    EXPECT_FALSE(physics.GetLayerCollision(kProjectileLayer, kCrowdLayer));
+    EXPECT_FALSE(physics.GetLayerCollision(kCrowdLayer, kProjectileLayer));
+    for (int other = 0; other < platform::PhysicsWorld::kLayerCount; ++other) {
+        if (other != kCrowdLayer) {
+            EXPECT_TRUE(physics.GetLayerCollision(kProjectileLayer, other)) << other;
+        }
+        if (other != kProjectileLayer) {
+            EXPECT_TRUE(physics.GetLayerCollision(kCrowdLayer, other)) << other;
+        }
+    }
+}
+
+// Every collider of a template's copy, with the layer of its object.
+std::vector<int> ColliderLayers(platform::Scene& scene, const platform::TemplateRef& source) {
+    platform::SceneObject& copy = scene.Instantiate(*source);
+    std::vector<int> layers;
+    for (const platform::Collider* c : copy.GetComponentsInChildren<platform::Collider>(true)) {
+        layers.push_back(c->Object().layer());
+    }
+    return layers;
+}
+
+TEST(PhysicsLayers, StickmenTheCrowdOwnerAndProjectilesAreOnTheirLayers) {
+    platform::Engine engine;
+    platform::Scene& scene = engine.scene();
+    for (int kind = 0; kind < content::kStickmanKindCount; ++kind) {
+        const auto k = static_cast<content::StickmanKind>(kind);
+        const std::vector<int> stickman = ColliderLayers(scene, content::StickmanTemplate(k));
+        EXPECT_EQ(stickman, std::vector<int>{kCrowdLayer}) << "stickman kind " << kind;
+        const std::vector<int> shot = ColliderLayers(scene, content::ProjectileTemplate(k));
+        EXPECT_EQ(shot, std::vector<int>{kProjectileLayer}) << "projectile kind " << kind;
+    }
+    const std::vector<int> rig = ColliderLayers(scene, content::CrowdRigTemplate());
+    ASSERT_FALSE(rig.empty());
+    for (int layer : rig) EXPECT_EQ(layer, kCrowdLayer);
+}
+
+}  // namespace
