@@ -6,8 +6,10 @@ namespace content {
 
 void SetUpPhysicsLayers(platform::PhysicsWorld& physics) {
     // Changing a rule makes the world look for every pair again: only when it is not set yet.
-    if (physics.GetLayerCollision(kProjectileLayer, kCrowdLayer)) {
-        physics.IgnoreLayerCollision(kProjectileLayer, kCrowdLayer);
+    for (const int layer : {kCrowdLayer, kEndRoadLayer}) {
+        if (physics.GetLayerCollision(kProjectileLayer, layer)) {
+            physics.IgnoreLayerCollision(kProjectileLayer, layer);
+        }
     }
 }
 

@@ -1,12 +1,14 @@
-// The game's physics layers: projectiles fly through the crowd that throws them (no handler on
-// either side reacts to the other, and a crowd's volleys would otherwise test every shot against
-// every stickman), while both still meet everything else.
+// The game's physics layers: projectiles fly through the crowd that throws them and over the
+// run-out roads (no handler on either side reacts to the other, and a crowd's volleys would
+// otherwise test every shot against every stickman and road), while all of them still meet
+// everything else.
 #include "content/physics_layers.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "content/templates/endgame_templates.h"
 #include "content/templates/run_templates.h"
 #include "content/templates/shooting_templates.h"
 #include "platform/core/engine.h"
@@ -18,6 +20,7 @@
 namespace {
 
 using content::kCrowdLayer;
+using content::kEndRoadLayer;
 using content::kProjectileLayer;
 
 TEST(PhysicsLayers, ProjectilesIgnoreTheCrowdAndMeetEverythingElse) {
@@ -25,14 +28,17 @@ TEST(PhysicsLayers, ProjectilesIgnoreTheCrowdAndMeetEverythingElse) {
     auto& physics = engine.GetOrAddSystem<platform::PhysicsWorld>();
     content::SetUpPhysicsLayers(physics);
     content::SetUpPhysicsLayers(physics);  // a second level's set-up changes nothing
-    EXPECT_FALSE(physics.GetLayerCollision(kProjectileLayer, kCrowdLayer));
-    EXPECT_FALSE(physics.GetLayerCollision(kCrowdLayer, kProjectileLayer));
+    for (int layer : {kCrowdLayer, kEndRoadLayer}) {
+        EXPECT_FALSE(physics.GetLayerCollision(kProjectileLayer, layer)) << layer;
+        EXPECT_FALSE(physics.GetLayerCollision(layer, kProjectileLayer)) << layer;
+    }
     for (int other = 0; other < platform::PhysicsWorld::kLayerCount; ++other) {
-        if (other != kCrowdLayer) {
+        if (other != kCrowdLayer && other != kEndRoadLayer) {
             EXPECT_TRUE(physics.GetLayerCollision(kProjectileLayer, other)) << other;
         }
         if (other != kProjectileLayer) {
             EXPECT_TRUE(physics.GetLayerCollision(kCrowdLayer, other)) << other;
+            EXPECT_TRUE(physics.GetLayerCollision(kEndRoadLayer, other)) << other;
         }
     }
 }
@@ -60,6 +66,12 @@ TEST(PhysicsLayers, StickmenTheCrowdOwnerAndProjectilesAreOnTheirLayers) {
     const std::vector<int> rig = ColliderLayers(scene, content::CrowdRigTemplate());
     ASSERT_FALSE(rig.empty());
     for (int layer : rig) EXPECT_EQ(layer, kCrowdLayer);
+    // The road's own trigger; its slab and end objects stay on the default layer.
+    platform::SceneObject& road = scene.Instantiate(*content::EndRoadTemplate());
+    const auto* trigger = road.GetComponent<platform::Collider>();
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_TRUE(trigger->isTrigger());
+    EXPECT_EQ(road.layer(), kEndRoadLayer);
 }
 
 }  // namespace
