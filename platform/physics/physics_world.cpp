@@ -349,8 +349,11 @@ struct PhysicsWorld::Impl {
         btDbvtProxy* self = nullptr;
         void Process(const btDbvtNode* leaf) override;
     };
-    std::vector<int> plainRefits;   // plain colliders whose bounds were fitted anew this step
-    std::uint32_t plainLayers = 0;  // layers of the plain colliders that moved this step
+    std::vector<int> plainRefits;  // plain colliders whose bounds were fitted anew this step
+    // Plain colliders that moved this step, by layer, and the layer most of them were on (kept
+    // from step to step while none moves): the tree of sweep targets serves that layer.
+    std::array<int, PhysicsWorld::kLayerCount> plainMoves{};
+    int sweepLayer = -1;
     struct SweepTarget {
         btCollisionObject* object = nullptr;  // nullptr while the entry is free
         btDbvtNode* leaf = nullptr;
@@ -1481,14 +1484,19 @@ bool PhysicsWorld::Impl::FitBounds(Proxy& p, int slot, bool handOverNew) {
 // tree of sweep targets (everything a plain collider may report with) gives those pairs instead,
 // and the broadphase only takes the bounds: what moves later in the step still meets them there.
 void PhysicsWorld::Impl::HandOverPlainBounds() {
-    const bool ownWalk = plainRefits.size() >= kSweepTargetsFrom;
+    std::size_t served = 0;  // refits on the layer the tree of sweep targets serves
+    for (const int slot : plainRefits) {
+        served += proxies[static_cast<std::size_t>(slot)].layer == sweepLayer;
+    }
+    const bool ownWalk = served >= kSweepTargetsFrom;
     if (ownWalk) SyncSweepTargets();
     PlainPairFinder finder;
     finder.impl = this;
     for (const int slot : plainRefits) {
         Proxy& p = proxies[static_cast<std::size_t>(slot)];
         auto* handle = static_cast<btDbvtProxy*>(p.bt->getBroadphaseHandle());
-        if (!ownWalk || handle->stage == btDbvtBroadphase::STAGECOUNT) {  // in the still tree
+        // Other layers, and bounds in the broadphase's tree of still objects, go Bullet's way.
+        if (!ownWalk || p.layer != sweepLayer || handle->stage == btDbvtBroadphase::STAGECOUNT) {
             broadphase.setAabb(handle, p.fatMin, p.fatMax, &dispatcher);
             continue;
         }
@@ -1534,7 +1542,7 @@ void PhysicsWorld::Impl::SleepStill() {
 }
 
 void PhysicsWorld::Impl::Push() {
-    plainLayers = 0;
+    plainMoves.fill(0);
     for (std::size_t k = 0; k < pushList.size(); ++k) {
         const int slot = pushList[k];
         Proxy& p = proxies[static_cast<std::size_t>(slot)];
@@ -1565,12 +1573,14 @@ void PhysicsWorld::Impl::Push() {
             Wake(p, slot);
             // A plain collider (a projectile, say): new bounds wait for the end of the loop.
             if (p.bodySlot < 0) {
-                plainLayers |= 1u << p.layer;
+                ++plainMoves[static_cast<std::size_t>(p.layer)];
                 if (FitBounds(p, slot, false)) plainRefits.push_back(slot);
             }
         }
     }
     pushList.clear();
+    const auto most = std::max_element(plainMoves.begin(), plainMoves.end());
+    if (*most > 0) sweepLayer = static_cast<int>(most - plainMoves.begin());
     HandOverPlainBounds();
     SleepStill();
     PushBodies();
@@ -1740,15 +1750,15 @@ void PhysicsWorld::Impl::SweepCollector::Process(const btDbvtNode* leaf) {
                                         other->getWorldTransform(), *this, btScalar(0));
 }
 
-// True for an object a plain collider (neither a trigger nor on a body) that moved this step may
-// report with: a trigger or a collider of a kinematic body on a layer that one of theirs touches,
-// or a dynamic body. Parked objects are none of these.
+// True for an object a plain collider (neither a trigger nor on a body) on the layer the tree
+// serves may report with: a trigger or a collider of a kinematic body on a layer that one
+// touches, or a dynamic body. Parked objects are none of these.
 bool PhysicsWorld::Impl::SweepTargetOf(const btCollisionObject& o) const {
     const int idx = o.getUserIndex();
     if (idx >= 0) {
         const Proxy& p = proxies[static_cast<std::size_t>(idx)];
-        return p.active && (p.trigger || p.bodySlot >= 0) &&
-               (world.layerMasks_[static_cast<std::size_t>(p.layer)] & plainLayers) != 0;
+        return p.active && (p.trigger || p.bodySlot >= 0) && sweepLayer >= 0 &&
+               (world.layerMasks_[static_cast<std::size_t>(p.layer)] & (1u << sweepLayer)) != 0;
     }
     return idx != -1;
 }
@@ -1819,7 +1829,7 @@ void PhysicsWorld::Impl::Sweep(int slot, bool targetsOnly) {
     cb.shape = static_cast<const btConvexShape*>(p.shape);
     cb.from = ToBt(p.pushedPos, p.pushedRot);
     cb.to = ToBt(p.pos, p.rot);
-    if (targetsOnly && !p.trigger && p.bodySlot < 0) {
+    if (targetsOnly && !p.trigger && p.bodySlot < 0 && p.layer == sweepLayer) {
         cb.Run(sweepTargets, sweepStack);
     } else {
         cb.Run(broadphase, sweepStack);
