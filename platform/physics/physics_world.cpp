@@ -1690,12 +1690,17 @@ void PhysicsWorld::Impl::SweepCollector::Run(btDbvtBroadphase& broadphase,
 
 // Walks the tree of sweep targets: it holds every object such a sweep may report with, with
 // room, so the same ones are found as in the broadphase once their broadphase bounds are checked.
+// The walk goes by the box the whole path fills, cheaper per node than the path itself and
+// meeting every node the path meets; Process tests the path on each leaf.
 void PhysicsWorld::Impl::SweepCollector::Run(const btDbvt& targets,
                                              btAlignedObjectArray<const btDbvtNode*>& stack) {
     Aim();
     ownTree = true;
-    targets.rayTestInternal(targets.m_root, from.getOrigin(), to.getOrigin(), rayInverse, raySigns,
-                            rayLength, castMin, castMax, stack, *this);
+    btVector3 lo = from.getOrigin(), hi = from.getOrigin();
+    lo.setMin(to.getOrigin());
+    hi.setMax(to.getOrigin());
+    const btDbvtVolume path = btDbvtVolume::FromMM(lo + castMin, hi + castMax);
+    targets.collideTVNoStackAlloc(targets.m_root, path, stack, *this);
 }
 
 // True when the path may bring the shape within touching distance of the object's own shape
