@@ -49,7 +49,10 @@ class Rigidbody;
 /// get an exact overlap test of box, sphere and capsule shapes and never reach the collision
 /// library's narrowphase, whose pass visits only pairs of two solid colliders. A moving trigger's
 /// broadphase bounds reach 16 steps of its last motion ahead, so one moving steadily is put
-/// into the broadphase again about every 17 steps, not every step. Touching means overlapping or, for pairs with a
+/// into the broadphase again about every 17 steps, not every step; a moving plain collider's
+/// (a projectile's) reach 4 steps ahead with 0.15 of room on every side, and when many are put
+/// in again in one step, their new pairs come from the objects they may report with, not from
+/// a walk over every collider. Touching means overlapping or, for pairs with a
 /// round shape, at most 0.001 apart; a box-box or sphere-sphere pair that touches keeps touching
 /// while it stays within that distance. A collider that is disabled, deactivated or destroyed while
 /// touching leaves its pairs with an exit in the next step. When the other side has been destroyed
