@@ -50,11 +50,9 @@ constexpr std::size_t kTakeInBatch = 64;
 // Steps of its last motion a moving trigger's broadphase bounds reach ahead.
 constexpr float kBoundsLookAhead = 16.0f;
 // The same for a plain collider (a projectile): many fly close together, and the longer their
-// bounds the more of each other they overlap.
-constexpr float kPlainLookAhead = 4.0f;
-// Room on every side of a plain collider's bounds when they are fitted: one turning as it flies
-// changes its bounds across its motion too.
-constexpr btScalar kPlainRoom = btScalar(0.15);
+// bounds the more of each other they overlap, which costs the broadphase's passes over all of
+// its pairs (a step after a large batch joined) far more than fitting them every other step.
+constexpr float kPlainLookAhead = 1.0f;
 // Room around an object's own shape bounds within which a sweep still tests the shape: ten
 // times the touching distance, far beyond the shape test's own tolerance.
 constexpr btScalar kSweepReachRoom = btScalar(0.01);
@@ -1455,9 +1453,8 @@ bool PhysicsWorld::Impl::FitBounds(Proxy& p, int slot, bool handOverNew) {
     if (!inside) {
         const btVector3 ahead =
             (lo - p.lastMin) * btScalar(p.trigger ? kBoundsLookAhead : kPlainLookAhead);
-        const btScalar room = p.trigger ? btScalar(0) : kPlainRoom;
-        p.fatMin = lo - btVector3(room, room, room);
-        p.fatMax = hi + btVector3(room, room, room);
+        p.fatMin = lo;
+        p.fatMax = hi;
         for (int i = 0; i < 3; ++i) {
             if (!p.fatValid) break;  // no motion known yet
             if (ahead[i] < 0) p.fatMin[i] += ahead[i];
