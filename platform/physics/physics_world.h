@@ -49,24 +49,24 @@ class Rigidbody;
 /// get an exact overlap test of box, sphere and capsule shapes and never reach the collision
 /// library's narrowphase, whose pass visits only pairs of two solid colliders. A moving trigger's
 /// broadphase bounds reach 16 steps of its last motion ahead, so one moving steadily is put
-/// into the broadphase again about every 17 steps, not every step; a moving plain collider's
-/// (a projectile's) reach 1 step ahead, and when many are put in again in one step, their new
-/// pairs come from the objects they may report with, not from a walk over every collider. Touching
-/// means overlapping or, for pairs with a round shape, at most 0.001 apart; a box-box or
-/// sphere-sphere pair that touches keeps touching while it stays within that distance. A collider
-/// that is disabled, deactivated or destroyed while touching leaves its pairs with an exit in the
-/// next step. When the other side has been destroyed meanwhile, the exit's Contact::other,
-/// otherObject and otherBody are nullptr (handlers of exits must check). Handlers may disable,
-/// deactivate or destroy anything; delivery order is deterministic: pairs in the order of the
-/// colliders' registration slots. All of a step's contacts are found before any is delivered:
-/// switching a collider off in a handler stops its reports from the next step, not the ones of this
-/// step that are still to come, so a handler that must act once per object keeps its own flag.
-/// Components of objects destroyed meanwhile get nothing. Dynamic bodies move the same way whatever
-/// else the world holds and whichever order the collision library found its pairs in: bodies are
-/// grouped by the contact points between them (not by overlapping bounds) and the solver takes
-/// contacts in the order of the colliders' and bodies' registration slots. A body also wakes only
-/// from a kinematic collider it touches. Their motion still follows the order colliders and bodies
-/// registered in.
+/// into the broadphase again about every 17 steps, not every step. A moving plain collider's
+/// (a projectile's) bounds reach 1 step ahead, and when many are put in again in one step, their
+/// new pairs come from the objects they may report with, not from a walk over every collider.
+/// Touching means overlapping or, for pairs with a
+/// round shape, at most 0.001 apart; a box-box or sphere-sphere pair that touches keeps touching
+/// while it stays within that distance. A collider that is disabled, deactivated or destroyed while
+/// touching leaves its pairs with an exit in the next step. When the other side has been destroyed
+/// meanwhile, the exit's Contact::other, otherObject and otherBody are nullptr (handlers of exits
+/// must check). Handlers may disable, deactivate or destroy anything; delivery order is
+/// deterministic: pairs in the order of the colliders' registration slots. All of a step's contacts
+/// are found before any is delivered: switching a collider off in a handler stops its reports from
+/// the next step, not the ones of this step that are still to come, so a handler that must act once
+/// per object keeps its own flag. Components of objects destroyed meanwhile get nothing.
+/// Dynamic bodies move the same way whatever else the world holds and whichever order the
+/// collision library found its pairs in: bodies are grouped by the contact points between them
+/// (not by overlapping bounds) and the solver takes contacts in the order of the colliders' and
+/// bodies' registration slots. A body also wakes only from a kinematic collider it touches.
+/// Their motion still follows the order colliders and bodies registered in.
 class PhysicsWorld : public EngineSystem {
 public:
     /// Number of physics layers (SceneObject::layer is in [0, kLayerCount)).
