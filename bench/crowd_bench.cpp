@@ -21,11 +21,13 @@
 #include "bench/support/shipped_content.h"
 #include "content/content_loader.h"
 #include "content/level_builder.h"
+#include "content/physics_layers.h"
 #include "content/templates/run_templates.h"
 #include "content/templates/shooting_templates.h"
 #include "frame/game_config_behaviour.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/physics/physics_world.h"
 #include "platform/pool/object_pool.h"
 #include "run/formation_controller.h"
 #include "run/game_manager.h"
@@ -99,6 +101,7 @@ int Flying(platform::Scene& scene) {
 void BM_CrowdAttacksDoors(benchmark::State& state) {
     platform::Engine engine;
     platform::Scene& scene = engine.scene();
+    content::SetUpPhysicsLayers(engine.GetOrAddSystem<platform::PhysicsWorld>());
     Tune(Make<Reusable::Managers::GameConfigBehaviour>(scene, "Config").cfg);
     auto& manager = Make<GameManager>(scene, "GameManager");
     const int crowdSize = static_cast<int>(state.range(0));
@@ -182,6 +185,7 @@ TrackRun RunTrack(int layoutIndex, int crowd, bool steadyDoors, int frames = kTr
     const auto shared = SharedContent();
     platform::Engine engine;
     platform::Scene& scene = engine.scene();
+    content::SetUpPhysicsLayers(engine.GetOrAddSystem<platform::PhysicsWorld>());
     Make<Reusable::Managers::GameConfigBehaviour>(scene, "Config").cfg = shared->tuning.game;
     auto& manager = Make<GameManager>(scene, "GameManager");
     content::CrowdRigSettings rigSettings;

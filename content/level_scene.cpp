@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/level_builder.h"
+#include "content/physics_layers.h"
 #include "content/repeat_scaling.h"
 #include "content/templates/economy_templates.h"
 #include "content/templates/endgame_templates.h"
@@ -33,6 +34,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_brain.h"
@@ -420,6 +422,7 @@ LevelSceneContent PrepareLevelScenes(std::shared_ptr<const GameContent> content)
 void BuildLevelScene(platform::Scene& scene, const LevelSceneContent& level) {
     const Tuning& tuning = level.content->tuning;
     platform::BuildScope build(scene);
+    SetUpPhysicsLayers(scene.engine().GetOrAddSystem<platform::PhysicsWorld>());
     BuildFrameManagers(scene, level);
     auto& game = Make(scene, "GameManager").AddComponent<GameManager>();
     game.levels = level.layouts;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/physics_layers.h"
 #include "content/templates/parts_renderer.h"
 #include "content/templates/template_parts.h"
 #include "endgame/damage_number_manager.h"
@@ -132,6 +133,7 @@ void BuildEndGameObject(SceneObject& root) {
 
 void BuildEndRoad(SceneObject& root, const EndGameSettings& settings) {
     root.SetTag("EndRoad");
+    root.SetLayer(kEndRoadLayer);
     auto& road = root.AddComponent<EndRoadController>();
     road.objectPrefab = EndGameObjectTemplate();
     AddTriggerBox(root, glm::vec3(settings.roadWidth, 2.0f, settings.roadLength),

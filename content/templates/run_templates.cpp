@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/physics_layers.h"
 #include "content/templates/shooting_templates.h"
 #include "content/templates/template_parts.h"
 #include "platform/core/scene.h"
@@ -40,6 +41,7 @@ using parts::Child;
 // Body 1.2 units tall on a 0.5 wide footprint: the size the slot spacing and the track
 // limits are tuned for.
 void BuildStickman(platform::SceneObject& root, int kind) {
+    root.SetLayer(kCrowdLayer);
     auto& stickman = root.AddComponent<StickmanController>();
     stickman.stickmanType = kind;
     auto& trigger = root.AddComponent<platform::CapsuleCollider>();
@@ -129,6 +131,7 @@ void BuildCrowdRig(platform::SceneObject& root, const CrowdRigSettings& settings
     auto& crowd = sideways.AddComponent<PlayerController>();
     crowd.stickmans = CrowdStickmanTemplates();
     sideways.AddComponent<PlayerInteractableControl>();
+    sideways.SetLayer(kCrowdLayer);
     auto& body = sideways.AddComponent<platform::Rigidbody>();
     body.SetIsKinematic(true);
     body.SetUseGravity(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/physics_layers.h"
 #include "content/templates/run_templates.h"
 #include "platform/core/template.h"
 #include "shooting/door_type1_controller.h"
@@ -7,9 +8,6 @@
 #include "shooting/gate.h"
 
 namespace content {
-
-/// Physics layer of every projectile (the scene decides what it may touch).
-inline constexpr int kProjectileLayer = 8;
 
 /// The projectile of one weapon kind: ProjectileController with its look, flight orientation
 /// and spin, a spinning body child and a small box collider on the projectile layer. The same

@@ -50,6 +50,10 @@ constexpr std::size_t kShapeCacheLimit = 512;
 constexpr std::size_t kTakeInBatch = 64;
 // Steps of its last motion a moving trigger's broadphase bounds reach ahead.
 constexpr float kBoundsLookAhead = 16.0f;
+// The same for a plain collider (a projectile): many fly close together, and the longer their
+// bounds the more of each other they overlap, which costs the broadphase's passes over all of
+// its pairs (a step after a large batch joined) far more than fitting them every other step.
+constexpr float kPlainLookAhead = 1.0f;
 // Room around an object's own shape bounds within which a sweep still tests the shape: ten
 // times the touching distance, far beyond the shape test's own tolerance.
 constexpr btScalar kSweepReachRoom = btScalar(0.01);
@@ -281,6 +285,7 @@ struct PhysicsWorld::Impl {
         Impl* impl = nullptr;
         void calculateSimulationIslands() override;
         void solveConstraints(btContactSolverInfo& info) override;
+        void updateAabbs() override;
     };
     // Collects every collider a swept shape passes, not only the first. It walks the broadphase
     // trees itself, as Bullet's convex sweep does (the same objects, tested the same way), but the
@@ -354,6 +359,18 @@ struct PhysicsWorld::Impl {
     // in a tree of their own, each leaf holding the object's broadphase bounds (with room once
     // it moves): a crowd's projectiles fill the broadphase, and a sweep that walks it meets more
     // of them than of anything else.
+    // Hands new pairs to the broadphase for a plain collider whose bounds were fitted anew, from
+    // the tree of sweep targets (see HandOverPlainBounds).
+    struct PlainPairFinder final : btDbvt::ICollide {
+        Impl* impl = nullptr;
+        btDbvtProxy* self = nullptr;
+        void Process(const btDbvtNode* leaf) override;
+    };
+    std::vector<int> plainRefits;  // plain colliders whose bounds were fitted anew this step
+    // Plain colliders that moved this step, by layer, and the layer most of them were on (kept
+    // from step to step while none moves): the tree of sweep targets serves that layer.
+    std::array<int, PhysicsWorld::kLayerCount> plainMoves{};
+    int sweepLayer = -1;
     struct SweepTarget {
         btCollisionObject* object = nullptr;  // nullptr while the entry is free
         btDbvtNode* leaf = nullptr;
@@ -412,7 +429,8 @@ struct PhysicsWorld::Impl {
     void Wake(Proxy& p, int slot);
     void PlaceBt(Proxy& p);
     bool BoundsMeet(const Proxy& a, const Proxy& b) const;
-    void FitBounds(Proxy& p, int slot);
+    bool FitBounds(Proxy& p, int slot, bool handOverNew = true);
+    void HandOverPlainBounds();
     void SleepStill();
 
     // Broadphase pairs.
@@ -1253,6 +1271,18 @@ void PhysicsWorld::Impl::DynamicsWorld::calculateSimulationIslands() {
     islands.storeIslandActivationState(this);
 }
 
+// As Bullet's own, but the bounds FitBounds keeps (those of plain colliders that moved; triggers
+// sleep and are skipped anyway) are left as they are.
+void PhysicsWorld::Impl::DynamicsWorld::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        if (!o->isActive()) continue;
+        const int idx = o->getUserIndex();
+        if (idx >= 0 && impl->proxies[static_cast<std::size_t>(idx)].fatValid) continue;
+        updateSingleAabb(o);
+    }
+}
+
 // The solver (and Bullet's wake-ups by kinematic objects) see the manifolds with contact
 // points only, in the order OrderManifolds gave them: an empty one is there or not as the
 // broadphase happened to keep its pair, and its place would move the others in Bullet's sort.
@@ -1391,8 +1421,8 @@ void PhysicsWorld::Impl::PartsOf(const btCollisionObject* o, std::vector<Part>& 
 // True when the two colliders' own bounds meet: a trigger's tight bounds of its last fit, a
 // solid collider's bounds in the broadphase (both with room beyond the touching distance).
 bool PhysicsWorld::Impl::BoundsMeet(const Proxy& a, const Proxy& b) const {
-    const btBroadphaseProxy* ha = a.trigger ? nullptr : a.bt->getBroadphaseHandle();
-    const btBroadphaseProxy* hb = b.trigger ? nullptr : b.bt->getBroadphaseHandle();
+    const btBroadphaseProxy* ha = a.trigger || a.fatValid ? nullptr : a.bt->getBroadphaseHandle();
+    const btBroadphaseProxy* hb = b.trigger || b.fatValid ? nullptr : b.bt->getBroadphaseHandle();
     const btVector3& minA = ha ? ha->m_aabbMin : a.lastMin;
     const btVector3& maxA = ha ? ha->m_aabbMax : a.lastMax;
     const btVector3& minB = hb ? hb->m_aabbMin : b.lastMin;
@@ -1462,7 +1492,7 @@ void PhysicsWorld::Impl::PlaceBt(Proxy& p) {
 // not look for new pairs every step: only when the shape leaves them are they fitted again.
 // They are handed over every step all the same (cheap while unchanged): bounds not handed
 // over for a while move to the broadphase's tree of still objects, and back costs a heap block.
-void PhysicsWorld::Impl::FitBounds(Proxy& p, int slot) {
+bool PhysicsWorld::Impl::FitBounds(Proxy& p, int slot, bool handOverNew) {
     btVector3 lo, hi;
     p.shape->getAabb(p.bt->getWorldTransform(), lo, hi);
     const btVector3 slack(kBoundsSlack, kBoundsSlack, kBoundsSlack);
@@ -1472,7 +1502,8 @@ void PhysicsWorld::Impl::FitBounds(Proxy& p, int slot) {
                         lo.z() >= p.fatMin.z() && hi.x() <= p.fatMax.x() &&
                         hi.y() <= p.fatMax.y() && hi.z() <= p.fatMax.z();
     if (!inside) {
-        const btVector3 ahead = (lo - p.lastMin) * btScalar(kBoundsLookAhead);
+        const btVector3 ahead =
+            (lo - p.lastMin) * btScalar(p.trigger ? kBoundsLookAhead : kPlainLookAhead);
         p.fatMin = lo;
         p.fatMax = hi;
         for (int i = 0; i < 3; ++i) {
@@ -1489,7 +1520,54 @@ void PhysicsWorld::Impl::FitBounds(Proxy& p, int slot) {
         h.lo[i] = lo[i];
         h.hi[i] = hi[i];
     }
-    broadphase.setAabb(p.bt->getBroadphaseHandle(), p.fatMin, p.fatMax, &dispatcher);
+    if (inside || handOverNew) {
+        broadphase.setAabb(p.bt->getBroadphaseHandle(), p.fatMin, p.fatMax, &dispatcher);
+    }
+    return !inside;
+}
+
+// New bounds of plain colliders reach the broadphase once every collider has its place for the
+// step. Bullet would walk both its trees for each one's new pairs, and where many fly together
+// most of what it meets is other plain colliders, which never report with them. With many, the
+// tree of sweep targets (everything a plain collider may report with) gives those pairs instead,
+// and the broadphase only takes the bounds: what moves later in the step still meets them there.
+void PhysicsWorld::Impl::HandOverPlainBounds() {
+    std::size_t served = 0;  // refits on the layer the tree of sweep targets serves
+    for (const int slot : plainRefits) {
+        served += proxies[static_cast<std::size_t>(slot)].layer == sweepLayer;
+    }
+    const bool ownWalk = served >= kSweepTargetsFrom;
+    if (ownWalk) SyncSweepTargets();
+    PlainPairFinder finder;
+    finder.impl = this;
+    for (const int slot : plainRefits) {
+        Proxy& p = proxies[static_cast<std::size_t>(slot)];
+        auto* handle = static_cast<btDbvtProxy*>(p.bt->getBroadphaseHandle());
+        // Other layers, and bounds in the broadphase's tree of still objects, go Bullet's way.
+        if (!ownWalk || p.layer != sweepLayer || handle->stage == btDbvtBroadphase::STAGECOUNT) {
+            broadphase.setAabb(handle, p.fatMin, p.fatMax, &dispatcher);
+            continue;
+        }
+        // The leaf grows as Bullet's own update would grow it; bounds it holds bring no pair.
+        btDbvtVolume volume = btDbvtVolume::FromMM(p.fatMin, p.fatMax);
+        const bool moved = broadphase.m_sets[0].update(handle->leaf, volume, gDbvtMargin);
+        broadphase.setAabb(handle, p.fatMin, p.fatMax, &dispatcher);  // the leaf holds them
+        if (!moved) continue;
+        broadphase.m_needcleanup = true;  // pairs the old leaf had may be over
+        finder.self = handle;
+        sweepTargets.collideTVNoStackAlloc(sweepTargets.m_root, handle->leaf->volume, sweepStack,
+                                           finder);
+    }
+    plainRefits.clear();
+}
+
+// A sweep target near the new leaf: a pair once the two leaves meet, as Bullet finds them.
+void PhysicsWorld::Impl::PlainPairFinder::Process(const btDbvtNode* leaf) {
+    auto* other = static_cast<btCollisionObject*>(leaf->data);
+    auto* proxy = static_cast<btDbvtProxy*>(other->getBroadphaseHandle());
+    if (!Intersect(proxy->leaf->volume, self->leaf->volume)) return;
+    impl->broadphase.getOverlappingPairCache()->addOverlappingPair(self, proxy);
+    ++impl->broadphase.m_newpairs;
 }
 
 // Colliders that did not move this step leave Bullet's work: no bounds update, and no
@@ -1512,6 +1590,7 @@ void PhysicsWorld::Impl::SleepStill() {
 }
 
 void PhysicsWorld::Impl::Push() {
+    plainMoves.fill(0);
     for (std::size_t k = 0; k < pushList.size(); ++k) {
         const int slot = pushList[k];
         Proxy& p = proxies[static_cast<std::size_t>(slot)];
@@ -1540,9 +1619,17 @@ void PhysicsWorld::Impl::Push() {
             FitBounds(p, slot);
         } else {
             Wake(p, slot);
+            // A plain collider (a projectile, say): new bounds wait for the end of the loop.
+            if (p.bodySlot < 0) {
+                ++plainMoves[static_cast<std::size_t>(p.layer)];
+                if (FitBounds(p, slot, false)) plainRefits.push_back(slot);
+            }
         }
     }
     pushList.clear();
+    const auto most = std::max_element(plainMoves.begin(), plainMoves.end());
+    if (*most > 0) sweepLayer = static_cast<int>(most - plainMoves.begin());
+    HandOverPlainBounds();
     SleepStill();
     PushBodies();
 }
@@ -1649,12 +1736,17 @@ void PhysicsWorld::Impl::SweepCollector::Run(btDbvtBroadphase& broadphase,
 
 // Walks the tree of sweep targets: it holds every object such a sweep may report with, with
 // room, so the same ones are found as in the broadphase once their broadphase bounds are checked.
+// The walk goes by the box the whole path fills, cheaper per node than the path itself and
+// meeting every node the path meets; Process tests the path on each leaf.
 void PhysicsWorld::Impl::SweepCollector::Run(const btDbvt& targets,
                                              btAlignedObjectArray<const btDbvtNode*>& stack) {
     Aim();
     ownTree = true;
-    targets.rayTestInternal(targets.m_root, from.getOrigin(), to.getOrigin(), rayInverse, raySigns,
-                            rayLength, castMin, castMax, stack, *this);
+    btVector3 lo = from.getOrigin(), hi = from.getOrigin();
+    lo.setMin(to.getOrigin());
+    hi.setMax(to.getOrigin());
+    const btDbvtVolume path = btDbvtVolume::FromMM(lo + castMin, hi + castMax);
+    targets.collideTVNoStackAlloc(targets.m_root, path, stack, *this);
 }
 
 // True when the path may bring the shape within touching distance of the object's own shape
@@ -1710,13 +1802,15 @@ void PhysicsWorld::Impl::SweepCollector::Process(const btDbvtNode* leaf) {
                                         other->getWorldTransform(), *this, btScalar(0));
 }
 
-// True for an object a plain collider (neither a trigger nor on a body) may report with: a
-// trigger, a collider of a kinematic body or a dynamic body. Parked objects are none of these.
+// True for an object a plain collider (neither a trigger nor on a body) on the layer the tree
+// serves may report with: a trigger or a collider of a kinematic body on a layer that one
+// touches, or a dynamic body. Parked objects are none of these.
 bool PhysicsWorld::Impl::SweepTargetOf(const btCollisionObject& o) const {
     const int idx = o.getUserIndex();
     if (idx >= 0) {
         const Proxy& p = proxies[static_cast<std::size_t>(idx)];
-        return p.active && (p.trigger || p.bodySlot >= 0);
+        return p.active && (p.trigger || p.bodySlot >= 0) && sweepLayer >= 0 &&
+               (world.layerMasks_[static_cast<std::size_t>(p.layer)] & (1u << sweepLayer)) != 0;
     }
     return idx != -1;
 }
@@ -1787,7 +1881,7 @@ void PhysicsWorld::Impl::Sweep(int slot, bool targetsOnly) {
     cb.shape = static_cast<const btConvexShape*>(p.shape);
     cb.from = ToBt(p.pushedPos, p.pushedRot);
     cb.to = ToBt(p.pos, p.rot);
-    if (targetsOnly && !p.trigger && p.bodySlot < 0) {
+    if (targetsOnly && !p.trigger && p.bodySlot < 0 && p.layer == sweepLayer) {
         cb.Run(sweepTargets, sweepStack);
     } else {
         cb.Run(broadphase, sweepStack);

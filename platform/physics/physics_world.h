@@ -51,6 +51,9 @@ class Rigidbody;
 /// broadphase bounds reach 16 steps of its last motion ahead, so one moving steadily is put
 /// into the broadphase again about every 17 steps, not every step; sweeps through that room
 /// ahead of it cost nothing (they test a trigger's shape only when they meet its own bounds).
+/// A moving plain collider's (a projectile's) bounds reach 1 step ahead, and when many are put
+/// in again in one step, their new pairs come from the objects they may report with, not from a
+/// walk over every collider.
 /// Touching means overlapping or, for pairs with a round shape, at most 0.001 apart; a box-box
 /// or sphere-sphere pair that touches keeps touching while it stays within that distance. A
 /// collider that is disabled, deactivated or destroyed while touching leaves its pairs with an
