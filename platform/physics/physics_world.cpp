@@ -398,6 +398,7 @@ struct PhysicsWorld::Impl {
     void QueuePush(Proxy& p, int slot);
     void Sync(bool rebuildBodies = true);
     void TakeIn();
+    void ReserveForScene();
     void BeginJoinedStep();
     void AddToBroadphase(Proxy& p);
     void EndJoinedStep();
@@ -523,6 +524,9 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner, Engine& e) : world(owner), engine(
     found.reserve(16);
     partsA.reserve(16);
     partsB.reserve(16);
+    // The cache may hold past its limit until a step's end drops what no collider uses.
+    shapeCache.reserve(2 * kShapeCacheLimit);
+    freeShapeEntries.reserve(2 * kShapeCacheLimit);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -2038,6 +2042,30 @@ void PhysicsWorld::OnEndOfFrame() {
 
 void PhysicsWorld::OnSceneLoaded() {
     impl_->TakeIn();
+    impl_->ReserveForScene();
+}
+
+// Room sized from the loaded scene's colliders, registered or not yet (the run-out and the
+// objects still switched off join in the level's first frames): every one may join, move and
+// wake in one step, and a packed level touches a few pairs per collider, so the level's steps
+// find their lists big enough.
+void PhysicsWorld::Impl::ReserveForScene() {
+    const std::size_t inScene = engine.scene().FindObjectsOfType<Collider>(true).size();
+    const std::size_t known = std::max(inScene, proxies.size());
+    const std::size_t colliders = known + known / 4;
+    const std::size_t pairs = 4 * colliders;
+    for (auto* list : {&freeProxies, &released, &dirtyList, &awakeList, &sweepList, &pushList}) {
+        list->reserve(colliders);
+    }
+    proxies.reserve(colliders);
+    hot.reserve(colliders);
+    for (auto* list : {&freeRecords, &solidRecords, &bodyTested}) list->reserve(pairs);
+    records.reserve(pairs);
+    liveRecords.reserve(pairs);
+    events.reserve(pairs);
+    dispatcher.keys.reserve(pairs);
+    dispatcher.reordered.reserve(pairs);
+    table.Reserve(pairs);
 }
 
 int PhysicsWorld::takenInAhead() const {
