@@ -2066,6 +2066,15 @@ void PhysicsWorld::Impl::ReserveForScene() {
     dispatcher.keys.reserve(pairs);
     dispatcher.reordered.reserve(pairs);
     table.Reserve(pairs);
+    // Bullet's pair cache doubles its pair array and hash tables as the scene's pairs join;
+    // blocks of every size it will pass through are taken now, also in a process's first level.
+    // Bullet asks for a pointer and the alignment's slack on top of each array.
+    constexpr std::size_t kBulletSlack = sizeof(void*) + 15;
+    BlockAllocator& blocks = BlockAllocator::Instance();
+    for (std::size_t room = 2; room < 2 * pairs; room *= 2) {
+        blocks.Warm(room * sizeof(btBroadphasePair) + kBulletSlack, 1);
+        blocks.Warm(room * sizeof(int) + kBulletSlack, 2);
+    }
 }
 
 int PhysicsWorld::takenInAhead() const {
