@@ -2059,6 +2059,9 @@ void PhysicsWorld::Impl::ReserveForScene() {
     }
     proxies.reserve(colliders);
     hot.reserve(colliders);
+    // The sweep targets (every Bullet object) are listed on the first step with many sweeps.
+    sweepTargetList.reserve(std::max<std::size_t>(1024, colliders));
+    freeSweepTargets.reserve(std::max<std::size_t>(1024, colliders));
     for (auto* list : {&freeRecords, &solidRecords, &bodyTested}) list->reserve(pairs);
     records.reserve(pairs);
     liveRecords.reserve(pairs);
