@@ -421,6 +421,9 @@ void LevelBot::BeginScene(bool shop) {
 void LevelBot::BeforeFrame(platform::Engine& engine) {
     ++framesInScene_;
     sceneSeconds_ += engine.time().unscaledDeltaTime();
+    // The lists of what the bot looks at (the track, the shop) are made in the scene's first
+    // frame, with the level's build, so its first look later finds them made and with room.
+    if (framesInScene_ == 1) View(engine);
     SettlePurchase();
     platform::Input& input = engine.input();
     if (releasePending_) {

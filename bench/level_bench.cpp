@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 #include "app/game_setup.h"
@@ -64,7 +65,14 @@ LevelFrames PlayTimed(int level, app::BotStyle style) {
     out.frame.reserve(4096);
     out.bot.reserve(4096);
     double settle = 0.0, simulated = 0.0;
+    char note[96];
     while (settle < kSettleSeconds && simulated < 240.0) {
+        if (out.frame.size() == 1) bench::SetAllocationProbe(true);
+        if (!out.frame.empty()) {
+            std::snprintf(note, sizeof note, "## level %d bot %d frame %zu\n", level,
+                          static_cast<int>(style), out.frame.size());
+            bench::ProbeNote(note);
+        }
         const long long a0 = bench::AllocationCount();
         const auto t0 = Clock::now();
         bot.BeforeFrame(*engine);
@@ -85,6 +93,7 @@ LevelFrames PlayTimed(int level, app::BotStyle style) {
         GameManager* game = GameManager::Instance();
         if (game && game->isGameFinished) settle += kFrameTime;
     }
+    bench::SetAllocationProbe(false);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "platform/core/block_allocator.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/scene_object.h"
@@ -35,9 +36,9 @@ public:
     /// Start scale of the elements, as a factor of their own scale (0.01 to 1).
     float initialScaleAmount = 0.5f;
     /// Each element's scale at creation: images first, then texts.
-    std::vector<glm::vec3> initialScales;
+    platform::BlockVector<glm::vec3> initialScales;
     /// Each element's colour alpha at creation, in the same order.
-    std::vector<float> initialAlphas;
+    platform::BlockVector<float> initialAlphas;
     /// The background's alpha at creation.
     float panelAlpha = 1.0f;
 

@@ -4,7 +4,16 @@
 
 #include "run/stickman_controller.h"
 
+namespace {
+
+// Members a crowd may have past its slots: replacements of stickmen that died in the swap.
+constexpr std::size_t kSpareMembers = 16;
+
+}  // namespace
+
 void FormationController::OnCreate() {
+    // Members fill the slots (and a few join past them, see OverRidePoint): room for all now.
+    activeStickmans.reserve(formationPositionsEmpty.size() + kSpareMembers);
     for (int i = 0; i < static_cast<int>(formationPositionsEmpty.size()); ++i) {
         parentDictionary_[i] = SlotEntry(true, formationPositionsEmpty[i]);
     }

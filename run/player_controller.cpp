@@ -6,6 +6,7 @@
 #include "economy/upgrade_manager.h"
 #include "feedback/haptic_manager.h"
 #include "frame/game_config_behaviour.h"
+#include "platform/core/block_allocator.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/render/particle_effect.h"
@@ -36,9 +37,9 @@ void SetActive(const platform::Handle<platform::SceneObject>& object, bool activ
 // A stickman that has handed its place to its replacement leaves the crowd: it must not react
 // to the track any more (a death would free the slot its replacement now stands in).
 void DisableColliders(platform::SceneObject& object) {
-    for (platform::Collider* collider : object.GetComponentsInChildren<platform::Collider>(true)) {
-        collider->SetEnabled(false);
-    }
+    platform::BlockVector<platform::Collider*> colliders;  // the engine's blocks, not the system's
+    object.AppendComponentsInChildren<platform::Collider>(colliders, true);
+    for (platform::Collider* collider : colliders) collider->SetEnabled(false);
 }
 
 }  // namespace

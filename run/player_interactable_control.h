@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/core/block_allocator.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/scene_object.h"
@@ -37,5 +38,5 @@ private:
 
     platform::Handle<PlayerController> playerController_;
     // Money pieces shrinking on their way to pay; a destroyed piece leaves its handle empty.
-    std::vector<platform::Handle<platform::SceneObject>> collecting_;
+    platform::BlockVector<platform::Handle<platform::SceneObject>> collecting_;
 };

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/core/block_allocator.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/scene_object.h"
@@ -58,5 +59,5 @@ private:
 
     // Stickmen this door has just made: they stand inside the door when they appear and
     // must not be swapped again by it.
-    std::vector<platform::Handle<StickmanController>> swapped_;
+    platform::BlockVector<platform::Handle<StickmanController>> swapped_;
 };

@@ -15,4 +15,12 @@ long long MallocCount();
 // Every heap allocation: operator new and the C allocator together (aligned requests included).
 long long AllocationCount();
 
+// Turns the allocation probe on or off. While on, and if the environment names a file in
+// ALLOC_TRACE, every counted allocation writes its call stack there (raw frames, one block per
+// allocation, for addr2line), so the source of a stray allocation can be found.
+void SetAllocationProbe(bool on);
+
+// Writes a line of context (which level, which frame) to the probe's file while it is on.
+void ProbeNote(const char* text);
+
 }  // namespace bench

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/core/scene.h"
+#include "platform/core/template.h"
 
 namespace platform {
 
@@ -29,6 +30,10 @@ const std::string* SharedName(std::string_view name) {
 }
 
 }  // namespace
+
+void ShareObjectName(std::string_view name) {
+    if (name.size() > std::string().capacity()) SharedName(name);
+}
 
 SceneObject::SceneObject(Scene& scene, std::string_view name)
     : scene_(&scene), types_(&scene.types_), transform_(*this) {

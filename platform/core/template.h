@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -20,8 +21,14 @@ struct Template {
 /// Shared, read-only reference to a template, as designer-set fields hold them.
 using TemplateRef = std::shared_ptr<const Template>;
 
-/// Makes a shared template from a name and a builder.
+/// Keeps a long object name in the process's table of shared names now, so the objects later
+/// given it (every copy of a template made in play) take no memory for it. Short names, which
+/// an object keeps in place, are left alone.
+void ShareObjectName(std::string_view name);
+
+/// Makes a shared template from a name and a builder; the name of its copies is shared now.
 inline TemplateRef MakeTemplate(std::string name, std::function<void(SceneObject&)> build) {
+    ShareObjectName(name);
     return std::make_shared<const Template>(Template{std::move(name), std::move(build)});
 }
 

@@ -7,6 +7,11 @@ ContactTable::ContactTable() {
     stepEvents_.reserve(256);
 }
 
+void ContactTable::Reserve(std::size_t pairs) {
+    for (auto* keys : {&lost_, &swept_, &sweptLast_, &joined_, &left_}) keys->reserve(pairs);
+    stepEvents_.reserve(pairs);
+}
+
 void ContactTable::BeginStep() {
     ++step_;
     joined_.clear();

@@ -86,6 +86,8 @@ class ContactTable {
 public:
     /// Makes an empty table with room for a level's worth of changes per step.
     ContactTable();
+    /// Makes room for `pairs` touching pairs and as many changes in one step.
+    void Reserve(std::size_t pairs);
     /// Starts a step's bookkeeping.
     void BeginStep();
     /// The pair touches now. `trigger` is kept for a pair that is new.

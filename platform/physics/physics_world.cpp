@@ -36,6 +36,9 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner, Engine& e) : world(owner), engine(
     found.reserve(16);
     partsA.reserve(16);
     partsB.reserve(16);
+    // The cache may hold past its limit until a step's end drops what no collider uses.
+    shapeCache.reserve(2 * kShapeCacheLimit);
+    freeShapeEntries.reserve(2 * kShapeCacheLimit);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -131,6 +134,42 @@ void PhysicsWorld::OnEndOfFrame() {
 
 void PhysicsWorld::OnSceneLoaded() {
     impl_->TakeIn();
+    impl_->ReserveForScene();
+}
+
+// Room sized from the loaded scene's colliders, registered or not yet (the run-out and the
+// objects still switched off join in the level's first frames): every one may join, move and
+// wake in one step, and a packed level touches a few pairs per collider, so the level's steps
+// find their lists big enough.
+void PhysicsWorld::Impl::ReserveForScene() {
+    const std::size_t inScene = engine.scene().FindObjectsOfType<Collider>(true).size();
+    const std::size_t known = std::max(inScene, proxies.size());
+    const std::size_t colliders = known + known / 4;
+    const std::size_t pairs = 4 * colliders;
+    for (auto* list : {&freeProxies, &released, &dirtyList, &awakeList, &sweepList, &pushList}) {
+        list->reserve(colliders);
+    }
+    proxies.reserve(colliders);
+    hot.reserve(colliders);
+    // The sweep targets (every Bullet object) are listed on the first step with many sweeps.
+    sweepTargetList.reserve(std::max<std::size_t>(1024, colliders));
+    freeSweepTargets.reserve(std::max<std::size_t>(1024, colliders));
+    for (auto* list : {&freeRecords, &solidRecords, &bodyTested}) list->reserve(pairs);
+    records.reserve(pairs);
+    liveRecords.reserve(pairs);
+    events.reserve(pairs);
+    dispatcher.keys.reserve(pairs);
+    dispatcher.reordered.reserve(pairs);
+    table.Reserve(pairs);
+    // Bullet's pair cache doubles its pair array and hash tables as the scene's pairs join;
+    // blocks of every size it will pass through are taken now, also in a process's first level.
+    // Bullet asks for a pointer and the alignment's slack on top of each array.
+    constexpr std::size_t kBulletSlack = sizeof(void*) + 15;
+    BlockAllocator& blocks = BlockAllocator::Instance();
+    for (std::size_t room = 2; room < 2 * pairs; room *= 2) {
+        blocks.Warm(room * sizeof(btBroadphasePair) + kBulletSlack, 1);
+        blocks.Warm(room * sizeof(int) + kBulletSlack, 2);
+    }
 }
 
 int PhysicsWorld::takenInAhead() const {

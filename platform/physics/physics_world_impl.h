@@ -395,6 +395,7 @@ struct PhysicsWorld::Impl {
     void QueuePush(Proxy& p, int slot);
     void Sync(bool rebuildBodies = true);
     void TakeIn();
+    void ReserveForScene();
     void BeginJoinedStep();
     void AddToBroadphase(Proxy& p);
     void EndJoinedStep();

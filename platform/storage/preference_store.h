@@ -9,6 +9,7 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/core/block_allocator.h"
 #include "platform/util/log.h"
 
 struct sqlite3;
@@ -118,7 +119,9 @@ private:
     }
     void Put(std::string_view key, Value value);
 
-    std::map<std::string, Entry, std::less<>> values_;
+    // Nodes come from the engine's blocks: a key first set in play takes no system memory.
+    std::map<std::string, Entry, std::less<>, BlockStl<std::pair<const std::string, Entry>>>
+        values_;
     // What Save() has to write besides the changed entries: keys deleted, and whether
     // everything was deleted.
     std::set<std::string, std::less<>> deleted_;

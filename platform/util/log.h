@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cstddef>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -25,14 +26,17 @@ struct LogMessage {
 /// Message sink that keeps every message in memory (so tests can check what was reported)
 /// and can echo each one to stderr as it arrives. Safe to use from several threads.
 ///
+/// The texts are kept end to end in one buffer with room for a level's worth of messages, and
+/// formatting happens on the stack, so a message logged in play takes no heap memory.
+///
 /// Engine code that has no log handed to it reports through Log::Default(); code that tests
 /// want to observe takes a Log& so a test can pass its own instance.
 class Log {
 public:
     /// A fresh log with nothing recorded; echo is off, as tests want.
-    Log() = default;
+    Log();
     /// A fresh log that echoes to stderr when `echo` is true.
-    explicit Log(bool echo) : echo_(echo) {}
+    explicit Log(bool echo);
     Log(const Log&) = delete;
     Log& operator=(const Log&) = delete;
 
@@ -50,17 +54,23 @@ public:
     /// Formats with fmt and records an informational message.
     template <class... Args>
     requires(sizeof...(Args) > 0) void Info(fmt::format_string<Args...> format, Args&&... args) {
-        Info(std::string_view(fmt::format(format, std::forward<Args>(args)...)));
+        fmt::memory_buffer text;
+        fmt::format_to(std::back_inserter(text), format, std::forward<Args>(args)...);
+        Info(std::string_view(text.data(), text.size()));
     }
     /// Formats with fmt and records a warning.
     template <class... Args>
     requires(sizeof...(Args) > 0) void Warning(fmt::format_string<Args...> format, Args&&... args) {
-        Warning(std::string_view(fmt::format(format, std::forward<Args>(args)...)));
+        fmt::memory_buffer text;
+        fmt::format_to(std::back_inserter(text), format, std::forward<Args>(args)...);
+        Warning(std::string_view(text.data(), text.size()));
     }
     /// Formats with fmt and records an error.
     template <class... Args>
     requires(sizeof...(Args) > 0) void Error(fmt::format_string<Args...> format, Args&&... args) {
-        Error(std::string_view(fmt::format(format, std::forward<Args>(args)...)));
+        fmt::memory_buffer text;
+        fmt::format_to(std::back_inserter(text), format, std::forward<Args>(args)...);
+        Error(std::string_view(text.data(), text.size()));
     }
 
     /// Every message recorded since construction or the last Clear, oldest first.
@@ -82,10 +92,18 @@ public:
     bool Echo() const;
 
 private:
+    // Where one message's text lies in texts_.
+    struct Entry {
+        LogLevel level;
+        std::size_t offset;
+        std::size_t size;
+    };
     void Add(LogLevel level, std::string_view text);
+    LogMessage MessageAt(std::size_t index) const;  // the caller holds the lock
 
     mutable std::mutex mutex_;
-    std::vector<LogMessage> messages_;
+    std::vector<Entry> entries_;
+    std::string texts_;
     bool echo_ = false;
 };
 

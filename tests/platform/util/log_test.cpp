@@ -49,6 +49,30 @@ TEST(Log, FormattingHelpersFormatArgumentsButPlainTextIsTakenAsIs) {
                                             LogMessage{LogLevel::Info, "braces {} stay"}));
 }
 
+// The texts lie end to end in one buffer: a query must never see across two messages, and
+// messages past the buffer's first room (and formatted texts past fmt's inline room) come
+// back whole.
+TEST(Log, MessagesStayApartAndWholeAsTheTextBufferGrows) {
+    Log log;
+    log.Warning("door");
+    log.Warning("way");
+    EXPECT_FALSE(log.ContainsWarning("doorway"));
+
+    const std::string longText(700, 'x');
+    for (int i = 0; i < 400; ++i) log.Info("stickman {} joined the crowd", i);
+    log.Warning("{}!", longText);
+    log.Error("last");
+
+    const std::vector<LogMessage> messages = log.Messages();
+    ASSERT_EQ(messages.size(), 404u);
+    EXPECT_EQ(messages[2].text, "stickman 0 joined the crowd");
+    EXPECT_EQ(messages[402].text, longText + "!");
+    EXPECT_THAT(log.MessagesFrom(402), ElementsAre(LogMessage{LogLevel::Warning, longText + "!"},
+                                                   LogMessage{LogLevel::Error, "last"}));
+    EXPECT_TRUE(log.MessagesFrom(404).empty());
+    EXPECT_THAT(log.Warnings(), ElementsAre("door", "way", longText + "!"));
+}
+
 TEST(Log, EchoesToStderrOnlyWhenSwitchedOn) {
     Log log;
     testing::internal::CaptureStderr();
