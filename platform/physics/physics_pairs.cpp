@@ -126,14 +126,7 @@ bool PhysicsWorld::Impl::MayTouch(const btCollisionObject* a, const btCollisionO
 // ---- broadphase pairs ----------------------------------------------------------------------
 
 void PhysicsWorld::Impl::PairAdded(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
-    int idx;
-    if (!freeRecords.empty()) {
-        idx = freeRecords.back();
-        freeRecords.pop_back();
-    } else {
-        idx = static_cast<int>(records.size());
-        records.emplace_back();
-    }
+    const int idx = physics_detail::TakeSlot(records, freeRecords);
     BroadphaseRecord& r = records[static_cast<std::size_t>(idx)];
     r.key = BroadphaseKey(a, b);
     r.a = static_cast<const btCollisionObject*>(a->m_clientObject);

@@ -20,15 +20,8 @@ int BodyUserIndex(int bodySlot) {
 // ---- registration -------------------------------------------------------------------------
 
 int PhysicsWorld::Impl::AddProxy(Collider& c) {
-    int slot;
-    if (!freeProxies.empty()) {
-        slot = freeProxies.back();
-        freeProxies.pop_back();
-    } else {
-        slot = static_cast<int>(proxies.size());
-        proxies.emplace_back();
-        hot.emplace_back();
-    }
+    const int slot = physics_detail::TakeSlot(proxies, freeProxies);
+    if (hot.size() < proxies.size()) hot.emplace_back();  // hot data runs alongside
     Proxy& p = proxies[static_cast<std::size_t>(slot)];
     hot[static_cast<std::size_t>(slot)].trigger = false;
     p.collider = Handle<Collider>(&c);
@@ -75,14 +68,7 @@ void PhysicsWorld::Impl::MarkDirty(int slot) {
 }
 
 int PhysicsWorld::Impl::AddBodySlot(Rigidbody& rb) {
-    int slot;
-    if (!freeBodies.empty()) {
-        slot = freeBodies.back();
-        freeBodies.pop_back();
-    } else {
-        slot = static_cast<int>(bodies.size());
-        bodies.emplace_back();
-    }
+    const int slot = physics_detail::TakeSlot(bodies, freeBodies);
     BodySlot& b = bodies[static_cast<std::size_t>(slot)];
     b.rb = Handle<Rigidbody>(&rb);
     b.raw = &rb;
@@ -364,14 +350,7 @@ int PhysicsWorld::Impl::SharedShape(ColliderShape kind, const glm::vec3& d, int 
             break;
         }
     }
-    int entry;
-    if (!freeShapeEntries.empty()) {
-        entry = freeShapeEntries.back();
-        freeShapeEntries.pop_back();
-    } else {
-        entry = static_cast<int>(shapeCache.size());
-        shapeCache.emplace_back();
-    }
+    const int entry = physics_detail::TakeSlot(shapeCache, freeShapeEntries);
     SharedShapeEntry& e = shapeCache[static_cast<std::size_t>(entry)];
     e.key = key;
     e.shape = std::move(shape);

@@ -176,14 +176,7 @@ void PhysicsWorld::Impl::SyncSweepTargets() {
         }
         btDbvtVolume volume = handle->leaf->volume;
         if (!entry) {
-            int slot;
-            if (!freeSweepTargets.empty()) {
-                slot = freeSweepTargets.back();
-                freeSweepTargets.pop_back();
-            } else {
-                slot = static_cast<int>(sweepTargetList.size());
-                sweepTargetList.emplace_back();
-            }
+            const int slot = physics_detail::TakeSlot(sweepTargetList, freeSweepTargets);
             entry = &sweepTargetList[static_cast<std::size_t>(slot)];
             entry->object = o;
             entry->leaf = sweepTargets.insert(volume, o);

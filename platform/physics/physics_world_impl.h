@@ -46,6 +46,19 @@ inline constexpr int kTriggerMark = 1;
 // shape (as one of its children).
 enum class ProxyKind : std::uint8_t { None, Own, Child };
 
+/// Index of a slot for a new entry of `list`: the last one freed (its old contents still there,
+/// for the caller to overwrite), or else a new default entry at the end.
+template <class List, class FreeList>
+int TakeSlot(List& list, FreeList& freeSlots) {
+    if (!freeSlots.empty()) {
+        const int slot = freeSlots.back();
+        freeSlots.pop_back();
+        return slot;
+    }
+    list.emplace_back();
+    return static_cast<int>(list.size()) - 1;
+}
+
 }  // namespace physics_detail
 
 using physics_detail::ContactTable;
