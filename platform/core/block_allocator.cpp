@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/core/address_sanitizer.h"
+
 namespace platform {
 
 namespace {
@@ -74,6 +76,7 @@ void BlockAllocator::AddChunk(std::size_t classIndex) {
         auto* b = reinterpret_cast<FreeBlock*>(bytes + sizeof(ChunkHeader) + i * c.blockBytes);
         b->next = c.free;
         c.free = b;
+        PoisonMemory(b, c.blockBytes);
     }
     c.freeCount += count;
 }
@@ -92,7 +95,11 @@ void* BlockAllocator::Allocate(std::size_t bytes) {
     SizeClass& c = classes_[index];
     if (!c.free) AddChunk(index);
     FreeBlock* b = c.free;
+    UnpoisonMemory(b, sizeof(FreeBlock));
     c.free = b->next;
+    // Under the address sanitizer only the bytes asked for may be touched.
+    PoisonMemory(b, c.blockBytes);
+    UnpoisonMemory(b, std::max<std::size_t>(bytes, 1));
     --c.freeCount;
     c.peakInUse = std::max(c.peakInUse, ++c.inUse);
     return b;
@@ -107,9 +114,11 @@ void BlockAllocator::Free(void* p, std::size_t bytes) noexcept {
     const std::size_t index = ClassIndex(bytes);
     std::lock_guard lock(mutex_);
     SizeClass& c = classes_[index];
+    UnpoisonMemory(p, sizeof(FreeBlock));
     auto* b = static_cast<FreeBlock*>(p);
     b->next = c.free;
     c.free = b;
+    PoisonMemory(b, c.blockBytes);  // a use after free shows under the address sanitizer
     ++c.freeCount;
     --c.inUse;
 }

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/address_sanitizer.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -19,6 +20,20 @@ namespace {
 BlockAllocator& Blocks() {
     return BlockAllocator::Instance();
 }
+
+#ifdef PLATFORM_ADDRESS_SANITIZER
+// Blocks never go back to the system, so the sanitizer's own checks would miss a stale pointer
+// into one; the allocator marks what is not handed out as off limits instead.
+TEST(BlockAllocatorDeathTest, UnderTheAddressSanitizerFreedBlocksAndTheirSlackAreOffLimits) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto* p = static_cast<volatile unsigned char*>(Blocks().Allocate(40));  // a 48-byte block
+    p[0] = 1;
+    p[39] = 1;
+    EXPECT_DEATH(p[44] = 2, "use-after-poison");
+    Blocks().Free(const_cast<unsigned char*>(p), 40);
+    EXPECT_DEATH(p[16] = 2, "use-after-poison");
+}
+#endif
 
 TEST(BlockAllocatorTest, FreedBlockIsHandedOutAgainForAnySizeOfItsClass) {
     // 33 and 48 bytes share the 48-byte class; the last block given back is the next one out.
