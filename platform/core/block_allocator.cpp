@@ -22,9 +22,8 @@ constexpr std::size_t ClassBytes(std::size_t index) {
 
 // Each chunk starts with the index of the class it serves, so a block of unknown size finds
 // its class from its address.
-struct ChunkHeader {
-    std::size_t classIndex;
-    std::size_t pad;
+struct alignas(BlockAllocator::kAlignment) ChunkHeader {
+    std::size_t classIndex;  // blocks start after the header, aligned on 32- and 64-bit alike
 };
 static_assert(sizeof(ChunkHeader) % BlockAllocator::kAlignment == 0);
 
