@@ -35,11 +35,19 @@ constexpr std::size_t kWatchedMembers = 64;
 
 }  // namespace
 
-std::string PopUpBindings::BonusText(float change, std::string_view caption) {
+platform::TextString PopUpBindings::BonusText(float change, std::string_view caption) {
     const float rounded = std::round(change * 100.0f) / 100.0f;
-    if (rounded == 0.0f) return "";
+    platform::TextString text;
+    if (rounded == 0.0f) return text;
+    // Two decimals of a bonus are a few characters: the number stays within std::string's own
+    // room, only the whole text needs a block.
     const std::string number = NumberFormat::General(rounded);
-    return (rounded > 0.0f ? "+" : "") + number + " " + std::string(caption);
+    text.reserve(1 + number.size() + 1 + caption.size());
+    if (rounded > 0.0f) text += '+';
+    text += number;
+    text += ' ';
+    text += caption;
+    return text;
 }
 
 void PopUpBindings::OnStart() {
@@ -117,7 +125,8 @@ void PopUpBindings::DoorPassed() {
     if (!manager) return;
     for (std::size_t i = 0; i < kBonusKinds.size(); ++i) {
         const float gained = change[static_cast<int>(i)];
-        const std::string text = BonusText(gained, DoorType1Controller::Caption(kBonusKinds[i]));
+        const platform::TextString text =
+            BonusText(gained, DoorType1Controller::Caption(kBonusKinds[i]));
         if (text.empty()) continue;
         Stack(gained > 0.0f ? manager->DoorPopUp(CrowdSpot(), text)
                             : manager->DoorMalusPopUp(CrowdSpot(), text));

@@ -8,6 +8,7 @@
 #include "feedback/crowd_fall_watch.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/ui/text.h"
 
 class DoorType2Controller;
 class GameManager;
@@ -50,8 +51,9 @@ public:
     float stackSeconds = 0.5f;
 
     /// The text of a bonus change, to two decimals at most: "+0.4 Fire Rate", "-0.33 Damage";
-    /// "" for a change that rounds to nothing.
-    static std::string BonusText(float change, std::string_view caption);
+    /// "" for a change that rounds to nothing. Held in block storage like the popup's own text,
+    /// so a door's popup takes nothing from the system allocator in play.
+    static platform::TextString BonusText(float change, std::string_view caption);
 
     /// Gathers the crowd, the game manager, the weapon doors and the walls, takes the crowd's
     /// bonuses as they are and starts listening to the door event.

@@ -32,18 +32,18 @@ platform::NumberPopup* PopUpManager::MoneyPopUp(const glm::vec3& spawnPos, float
                                                 &PopUpManager::FormatMoney);
 }
 
-platform::NumberPopup* PopUpManager::BadPopUp(const glm::vec3& spawnPos, const std::string& text) {
+platform::NumberPopup* PopUpManager::BadPopUp(const glm::vec3& spawnPos, std::string_view text) {
     if (!badFeedback) return nullptr;
     return &platform::PopupSpawner::SpawnText(*badFeedback, spawnPos, text);
 }
 
-platform::NumberPopup* PopUpManager::DoorPopUp(const glm::vec3& spawnPos, const std::string& text) {
+platform::NumberPopup* PopUpManager::DoorPopUp(const glm::vec3& spawnPos, std::string_view text) {
     if (!doorFeedback) return nullptr;
     return &platform::PopupSpawner::SpawnText(*doorFeedback, spawnPos, text);
 }
 
 platform::NumberPopup* PopUpManager::DoorMalusPopUp(const glm::vec3& spawnPos,
-                                                    const std::string& text) {
+                                                    std::string_view text) {
     const platform::TemplateRef& popup = doorMalusFeedback ? doorMalusFeedback : doorFeedback;
     if (!popup) return nullptr;
     return &platform::PopupSpawner::SpawnText(*popup, spawnPos, text);
@@ -62,9 +62,9 @@ platform::NumberPopup* PopUpManager::NegativeFeedback(const glm::vec3& spawnPos)
     return ShowRandom(negativeFeedbackList, spawnPos);
 }
 
-void PopUpManager::AddLevelPopUp(const glm::vec3&, const std::string&) {}
+void PopUpManager::AddLevelPopUp(const glm::vec3&, std::string_view) {}
 
-void PopUpManager::IncomePopUp(const glm::vec3&, const std::string&) {}
+void PopUpManager::IncomePopUp(const glm::vec3&, std::string_view) {}
 
 platform::NumberPopup* PopUpManager::ShowRandom(const std::vector<platform::TemplateRef>& list,
                                                 const glm::vec3& spawnPos) {

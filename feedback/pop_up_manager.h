@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -80,11 +81,11 @@ public:
     /// Shows moneyFeedback at `spawnPos` with the number `val` as FormatMoney writes it.
     platform::NumberPopup* MoneyPopUp(const glm::vec3& spawnPos, float val);
     /// Shows badFeedback at `spawnPos` with `text`.
-    platform::NumberPopup* BadPopUp(const glm::vec3& spawnPos, const std::string& text);
+    platform::NumberPopup* BadPopUp(const glm::vec3& spawnPos, std::string_view text);
     /// Shows doorFeedback at `spawnPos` with `text`.
-    platform::NumberPopup* DoorPopUp(const glm::vec3& spawnPos, const std::string& text);
+    platform::NumberPopup* DoorPopUp(const glm::vec3& spawnPos, std::string_view text);
     /// Shows doorMalusFeedback (or doorFeedback) at `spawnPos` with `text`.
-    platform::NumberPopup* DoorMalusPopUp(const glm::vec3& spawnPos, const std::string& text);
+    platform::NumberPopup* DoorMalusPopUp(const glm::vec3& spawnPos, std::string_view text);
     /// Shows modelFinishFeedback at `spawnPos`.
     platform::NumberPopup* BonusWayPopUp(const glm::vec3& spawnPos);
     /// Shows a random template of positiveFeedbackList; an empty list shows nothing.
@@ -92,9 +93,9 @@ public:
     /// Shows a random template of negativeFeedbackList; an empty list shows nothing.
     platform::NumberPopup* NegativeFeedback(const glm::vec3& spawnPos);
     /// Kept for bindings made against it; shows nothing.
-    void AddLevelPopUp(const glm::vec3& spawnPos, const std::string& text);
+    void AddLevelPopUp(const glm::vec3& spawnPos, std::string_view text);
     /// Kept for bindings made against it; shows nothing.
-    void IncomePopUp(const glm::vec3& spawnPos, const std::string& text);
+    void IncomePopUp(const glm::vec3& spawnPos, std::string_view text);
 
     /// Takes the instance slot (no check for another manager) and seeds the reactions.
     void OnCreate() override;

@@ -413,7 +413,7 @@ void GlUiRenderer::Impl::DrawSlider(const Slider& slider, const Placement& place
 
 void GlUiRenderer::Impl::DrawText(const Text& text, const Placement& place, const UiRect& rect,
                                   bool centred, const Shade& shade) {
-    const std::string& s = text.text();
+    const std::string_view s = text.text();
     const float size = text.fontSize();
     const glm::vec4 color = text.color();
     if (s.empty() || size <= 0.0f || color.a <= 0.0f) return;

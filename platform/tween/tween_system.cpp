@@ -44,11 +44,7 @@ void LegOf(float body, float length, long long legCount, long long& leg, float& 
 }  // namespace
 
 TweenSystem::TweenSystem(Engine& engine) : engine_(&engine) {
-    // The busiest shipped level has about 110 tweens at once (pieces flying to the tubes).
-    records_.Reserve(kInitialRecords);
-    free_.reserve(kInitialRecords);
-    pendingFree_.reserve(kInitialRecords);
-    freshList_.reserve(kInitialRecords);
+    MakeRoom();
     // Room for as many sequences of up to eight steps, and shakes of up to 15 direction
     // changes, as a busy level has at once.
     items_.Reserve(32);
@@ -91,11 +87,26 @@ Tween TweenSystem::Allocate(Kind kind, SceneObject& target, float duration) {
 std::uint32_t TweenSystem::NewRecord() {
     const auto index = static_cast<std::uint32_t>(records_.size());
     records_.Extend();
+    Reserve(records_.capacity());
+    return index;
+}
+
+// Records and every index list, room for `records` of them. Records are only ever added at the
+// end and reused from the free list, so room made ahead changes no index a tween gets.
+void TweenSystem::Reserve(std::size_t records) {
+    records_.Reserve(records);
     const std::size_t room = records_.capacity();
     free_.reserve(room);
     pendingFree_.reserve(room);
     freshList_.reserve(room);
-    return index;
+}
+
+// A block of records above the most in use at once so far, and never less than the busiest
+// shipped moments need (pieces flying into the tubes start well over a hundred tweens, and a
+// level's first burst can go a block past the level before it): growing is left to play only
+// where a level goes more than a block beyond everything seen before.
+void TweenSystem::MakeRoom() {
+    Reserve(std::max(records_.size(), kInitialRecords) + kRecordBlock);
 }
 
 TweenSystem::Record* TweenSystem::Find(std::uint32_t index, std::uint32_t generation) {
@@ -191,6 +202,10 @@ void TweenSystem::OnTweens(float delta, float unscaledDelta) {
         }
     }
     Unwind();
+}
+
+void TweenSystem::OnSceneLoaded() {
+    MakeRoom();
 }
 
 void TweenSystem::OnSceneUnloaded() {

@@ -22,6 +22,8 @@ namespace platform::tween {
 /// Tween records, sequence steps and shake waypoints live in pools that finished tweens hand
 /// on, and callbacks keep small captures in place (see InlineFunction), so neither stepping
 /// nor starting a tween allocates once the pools have grown to the busiest moment so far.
+/// Records keep a block of room above that moment, made when the system is made and at every
+/// scene load, so a level busier than the ones before grows them while it loads, not in play.
 /// A record never moves, so callbacks may start tweens while one is being stepped.
 /// A tween whose target object is destroyed (or being destroyed) ends silently: no callback
 /// runs and the object is not touched again.
@@ -50,6 +52,10 @@ public:
     void OnTweens(float delta, float unscaledDelta) override;
     /// Drops tweens whose targets went with the unloaded scene.
     void OnSceneUnloaded() override;
+    /// Makes room, while the level loads, for a block of records above the most used so far.
+    void OnSceneLoaded() override;
+    /// Records that can be in use before one more block must be made (for tests).
+    std::size_t recordCapacity() const { return records_.capacity(); }
 
     /// Kills every tween; returns how many top-level tweens were killed.
     int KillAll(bool complete);
@@ -153,11 +159,13 @@ private:
         float lastItemAt = 0.0f;
     };
     static constexpr std::uint32_t kNone = 0xffffffffu;
-    // Records made at a time, and made with the system.
+    // Records made at a time, and the fewest the system keeps room for.
     static constexpr std::size_t kRecordBlock = 64;
     static constexpr std::size_t kInitialRecords = 2 * kRecordBlock;
 
     std::uint32_t NewRecord();
+    void Reserve(std::size_t records);
+    void MakeRoom();
 
     Tween Allocate(Kind kind, SceneObject& target, float duration);
     // A transform tween towards `to` (position, angles or scale, world or local); the maker adds

@@ -11,8 +11,8 @@
 
 namespace platform {
 
-void NumberPopup::SetText(std::string text) {
-    text_ = std::move(text);
+void NumberPopup::SetText(std::string_view text) {
+    text_.assign(text.data(), text.size());
     hasText_ = true;
     ApplyText();
 }

@@ -3,9 +3,11 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/ui/text.h"
 
 namespace platform {
 
@@ -21,14 +23,14 @@ public:
     /// Turns a number into the text shown (the caller's pattern, e.g. "0.0" plus " $").
     using NumberFormat = std::function<std::string(float)>;
 
-    /// Shows a text.
-    void SetText(std::string text);
+    /// Shows a text (copied in; it may be a view of the text shown now).
+    void SetText(std::string_view text);
     /// Shows a number in the general short form (12.5, 3, 0.25).
     void SetNumber(float value);
     /// Shows a number through the caller's format function.
     void SetNumber(float value, const NumberFormat& format);
     /// The text shown ("" while the template's own content is shown).
-    const std::string& text() const { return text_; }
+    std::string_view text() const { return text_; }
     /// The number last given, if any.
     float number() const { return number_; }
 
@@ -58,7 +60,8 @@ private:
     void ApplyText();
     void Apply();
 
-    std::string text_;
+    // In the block allocator, like the text it fills in.
+    TextString text_;
     float number_ = 0.0f;
     float lifetime_ = 1.0f;
     float riseDistance_ = 1.5f;

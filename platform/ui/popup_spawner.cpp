@@ -1,7 +1,5 @@
 #include "platform/ui/popup_spawner.h"
 
-#include <utility>
-
 #include "platform/core/engine.h"
 
 namespace platform {
@@ -13,9 +11,9 @@ NumberPopup& PopupSpawner::Spawn(const Template& popup, glm::vec3 worldPosition)
 }
 
 NumberPopup& PopupSpawner::SpawnText(const Template& popup, glm::vec3 worldPosition,
-                                     std::string text) {
+                                     std::string_view text) {
     NumberPopup& p = Spawn(popup, worldPosition);
-    p.SetText(std::move(text));
+    p.SetText(text);
     return p;
 }
 

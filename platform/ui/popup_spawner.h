@@ -1,7 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
-#include <string>
+#include <string_view>
 
 #include "platform/core/template.h"
 #include "platform/ui/number_popup.h"
@@ -13,8 +13,9 @@ namespace platform {
 struct PopupSpawner {
     /// Shows the template's own content.
     static NumberPopup& Spawn(const Template& popup, glm::vec3 worldPosition);
-    /// Shows a text.
-    static NumberPopup& SpawnText(const Template& popup, glm::vec3 worldPosition, std::string text);
+    /// Shows a text (copied into the popup).
+    static NumberPopup& SpawnText(const Template& popup, glm::vec3 worldPosition,
+                                  std::string_view text);
     /// Shows a number in the general short form.
     static NumberPopup& SpawnNumber(const Template& popup, glm::vec3 worldPosition, float value);
     /// Shows a number formatted by the caller.

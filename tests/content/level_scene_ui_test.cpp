@@ -191,7 +191,7 @@ void EveryPulse() {
 
 std::string Toggle(platform::Engine& engine) {
     auto* control = engine.scene().FindObjectOfType<General::UI_Scripts::SettingsControl>();
-    return control->hapticText->text();
+    return std::string(control->hapticText->text());
 }
 
 TEST_F(LevelSceneUiTest, HapticsSwitchedOffSilenceEveryPulseInThisSceneAndTheNext) {

@@ -102,7 +102,8 @@ void Collect(platform::Scene& scene, float time,
             continue;
         known.emplace_back(popup);
         const auto* text = popup->Object().GetComponentInChildren<platform::Text>(true);
-        seen.push_back({popup->Object().name(), text ? text->text() : "", time});
+        seen.push_back(
+            {popup->Object().name(), text ? std::string(text->text()) : std::string(), time});
     }
 }
 

@@ -84,7 +84,7 @@ protected:
     platform::Scene& scene() { return engine.scene(); }
     IncrementalButton& Button(int i) { return *manager->incrementalButtons[i]; }
     static std::string TextOf(const platform::Handle<platform::SceneObject>& o) {
-        return o->GetComponent<platform::Text>()->text();
+        return std::string(o->GetComponent<platform::Text>()->text());
     }
 
     platform::Engine engine;

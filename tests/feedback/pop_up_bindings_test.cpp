@@ -63,7 +63,7 @@ protected:
         for (platform::NumberPopup* popup : scene().FindObjectsOfType<platform::NumberPopup>()) {
             if (popup->IsDestroying()) continue;
             const auto* text = popup->Object().GetComponentInChildren<platform::Text>(true);
-            out.push_back({popup->Object().name(), text ? text->text() : "",
+            out.push_back({popup->Object().name(), text ? std::string(text->text()) : std::string(),
                            text ? text->color() : glm::vec4(0.0f), popup->startPosition(),
                            popup->transform().position()});
         }

@@ -28,7 +28,8 @@ protected:
         });
     }
     std::vector<std::string> Texts() const {
-        return {current->text(), next->text(), currentNumber->text(), nextNumber->text()};
+        return {std::string(current->text()), std::string(next->text()),
+                std::string(currentNumber->text()), std::string(nextNumber->text())};
     }
     platform::Text *current = nullptr, *next = nullptr, *currentNumber = nullptr,
                    *nextNumber = nullptr;

@@ -26,7 +26,9 @@ protected:
         return *object.GetComponent<DoorType1Controller>();
     }
     platform::SceneObject& Walker() { return Make<StickmanController>(scene(), "Walker").Object(); }
-    static std::string Shown(const platform::Handle<platform::Text>& text) { return text->text(); }
+    static std::string Shown(const platform::Handle<platform::Text>& text) {
+        return std::string(text->text());
+    }
     glm::vec3 Bonuses() const {
         return {crowd->FireRateMultiply(), crowd->FireRangeMultiply(), crowd->DamageMultiply()};
     }

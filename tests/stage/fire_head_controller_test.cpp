@@ -58,7 +58,7 @@ protected:
         contact.otherObject = &tube->Object();
         head->OnTriggerExit(contact);
     }
-    const std::string& Label() const { return head->lbsText->text(); }
+    std::string Label() const { return std::string(head->lbsText->text()); }
 
     CollectTubeController* collect = nullptr;
     FireHeadController* head = nullptr;

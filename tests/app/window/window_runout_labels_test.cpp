@@ -188,7 +188,8 @@ Span LabelOnScreen(const Level& level, const platform::gl::GlFont& font,
                    const platform::Text& text) {
     const platform::Transform& t = text.Object().transform();
     const float scale = t.localScale().x;
-    const glm::vec3 right = t.right() * (0.5f * InkWidth(font, text, text.text()) * scale);
+    const glm::vec3 right =
+        t.right() * (0.5f * InkWidth(font, text, std::string(text.text())) * scale);
     const glm::vec3 up = t.up() * (0.5f * InkHeight(font, text) * scale);
     Span span;
     for (float sx : {-1.0f, 1.0f})

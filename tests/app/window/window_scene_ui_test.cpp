@@ -166,7 +166,7 @@ int Area(const std::pair<glm::ivec2, glm::ivec2>& r) {
 std::string ToggleText(platform::Engine& engine) {
     auto* control = engine.scene().FindObjectOfType<General::UI_Scripts::SettingsControl>();
     const platform::Text* text = control ? control->hapticText.Get() : nullptr;
-    return text ? text->text() : "";
+    return text ? std::string(text->text()) : std::string();
 }
 
 long long Pulses(platform::Engine& engine) {

@@ -251,7 +251,7 @@ TEST(UpgradeLayoutWindow, EveryCaptionFitsItsUpgradeButtonAndTheBoardsWordItsBoa
     const platform::gl::GlFont font(platform::gl::DefaultAssetDir() + "/fonts/DejaVuSans-Bold.ttf");
     for (const platform::SceneObject* button : u.Buttons()) {
         for (const platform::Text* text : button->GetComponentsInChildren<platform::Text>(true))
-            ExpectFits(font, *button, *text, text->text());
+            ExpectFits(font, *button, *text, std::string(text->text()));
     }
     // The panel's longest captions, up to its last levels.
     UpgradeManager* panel = UpgradeManager::instance();
@@ -273,7 +273,7 @@ TEST(UpgradeLayoutWindow, EveryCaptionFitsItsUpgradeButtonAndTheBoardsWordItsBoa
     ASSERT_NE(label, nullptr);
     const platform::Text& word = *label->Object().GetComponent<platform::Text>();
     const float scale = label->localScale().x;
-    EXPECT_LE(InkWidth(font, word, word.text()) * scale, 1.6f - 0.2f);
+    EXPECT_LE(InkWidth(font, word, std::string(word.text())) * scale, 1.6f - 0.2f);
     const float halfHeight = 0.5f * (font.ascent() - font.descent()) * word.fontSize() * scale;
     EXPECT_LE(std::abs(label->localPosition().y - 2.2f) + halfHeight, 0.4f);
 }
@@ -294,7 +294,7 @@ TEST(UpgradeLayoutWindow, TheLevelTitleKeepsClearOfTheMoneyCounterOnAnyPortrait)
         const float perUnit =
             t.size().x / title->GetComponent<platform::RectTransform>()->sizeDelta().x;
         const platform::UiRect m = money->GetComponent<platform::RectTransform>()->ScreenRect();
-        for (const std::string& words : {text.text(), std::string("Level 99")}) {
+        for (const std::string& words : {std::string(text.text()), std::string("Level 99")}) {
             const float inkRight = t.center().x + 0.5f * InkWidth(font, text, words) * perUnit;
             EXPECT_LT(inkRight, m.min.x) << "\"" << words << "\" reaches the money counter";
         }

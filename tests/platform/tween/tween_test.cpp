@@ -707,5 +707,45 @@ TEST_F(TweenTest, AnchoredPositionOfAUiElement) {
     EXPECT_NEAR(rect.anchoredPosition().y, 157.5f, 1.0f);
 }
 
+// The order in which a second burst of tweens finishes, after a first burst of `burst` tweens
+// has finished, with or without a scene load between them.
+std::vector<int> SecondBurstOrder(int burst, bool loadBetween, std::size_t* capacityAfterLoad) {
+    Engine engine;
+    TweenSystem& system = engine.GetOrAddSystem<TweenSystem>();
+    std::vector<SceneObject*> targets;
+    for (int i = 0; i < burst; ++i) targets.push_back(&engine.scene().CreateObject("piece"));
+    for (SceneObject* t : targets) MoveY(t->transform(), 1.0f, 0.1f);
+    engine.RunFrames(10, kDt);
+    if (loadBetween) system.OnSceneLoaded();
+    *capacityAfterLoad = system.recordCapacity();
+    std::vector<int> order;
+    for (int i = 0; i < burst; ++i) {
+        // Staggered so the finishing frame is the same for none of them: the order is the
+        // order the records are stepped in within each frame, and across frames.
+        MoveX(targets[static_cast<std::size_t>(i)]->transform(), 1.0f, 0.05f + 0.01f * (i % 7))
+            .OnComplete([&order, i] { order.push_back(i); });
+    }
+    engine.RunFrames(30, kDt);
+    return order;
+}
+
+// A scene load makes room for a block of records above the busiest moment so far (a burst of
+// flying pieces may go past it), and that room changes neither which record a tween gets nor
+// the order tweens are stepped in.
+TEST(TweenSystemRoom, ASceneLoadLeavesABlockAboveTheBusiestMomentAndKeepsTheStepOrder) {
+    {
+        Engine engine;
+        EXPECT_GE(engine.GetOrAddSystem<TweenSystem>().recordCapacity(), 192u);
+    }
+    constexpr int kBurst = 230;
+    std::size_t plain = 0, loaded = 0;
+    const std::vector<int> without = SecondBurstOrder(kBurst, false, &plain);
+    const std::vector<int> with = SecondBurstOrder(kBurst, true, &loaded);
+    EXPECT_LT(plain, static_cast<std::size_t>(kBurst) + 64u);
+    EXPECT_GE(loaded, static_cast<std::size_t>(kBurst) + 64u);
+    ASSERT_EQ(with.size(), static_cast<std::size_t>(kBurst));
+    EXPECT_EQ(with, without);
+}
+
 }  // namespace
 }  // namespace platform::tween

@@ -79,5 +79,22 @@ TEST(NumberPopup, TemplateWithoutPopupGetsOne) {
     EXPECT_FALSE(obj);
 }
 
+// A door's bonus text is longer than a string keeps in place: the popup and its label hold
+// the whole text, also when the popup is given a view of the text it shows.
+TEST(NumberPopup, LongTextsReachTheLabelWhole) {
+    Engine engine;
+    const Template tmpl = PopupTemplate();
+    const std::string longest = "+12.25 Fire Range, and a caption far longer than any door has";
+    NumberPopup& p = PopupSpawner::SpawnText(tmpl, {}, longest);
+    const Text* label = p.Object().GetComponentInChildren<Text>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(p.text(), longest);
+    EXPECT_EQ(label->text(), longest);
+
+    p.SetText(p.text().substr(7, 10));
+    EXPECT_EQ(p.text(), "Fire Range");
+    EXPECT_EQ(label->text(), "Fire Range");
+}
+
 }  // namespace
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 
 namespace platform {
 namespace {
@@ -204,6 +206,31 @@ TEST(Image, FillAmountStaysWithinZeroAndOne) {
         img.SetFillAmount(k.set);
         EXPECT_FLOAT_EQ(img.fillAmount(), k.expected) << "set " << k.set;
     }
+}
+
+// Texts are copied in from views: texts longer than a string keeps in place stay whole, a text
+// set from a view of its own characters reads right, and one set from another text keeps its
+// copy when that text changes.
+TEST(Text, KeepsWholeCopiesOfLongTextsAndOfViewsOfTexts) {
+    Engine engine;
+    Text& a = engine.scene().CreateObject("A").AddComponent<Text>();
+    Text& b = engine.scene().CreateObject("B").AddComponent<Text>();
+    const std::string long15(15, 'x'), long16(16, 'y'), long300(300, 'z');
+    for (const std::string& shown : {std::string(), std::string("+0.25 Fire Range"), long15, long16,
+                                     long300, std::string("two\nlines")}) {
+        a.SetText(shown);
+        EXPECT_EQ(a.text(), shown);
+    }
+    a.SetText("+0.25 Fire Range and more");
+    a.SetText(a.text().substr(6));
+    EXPECT_EQ(a.text(), "Fire Range and more");
+    a.SetText(a.text());
+    EXPECT_EQ(a.text(), "Fire Range and more");
+    b.SetText(a.text());
+    a.SetText(long300);
+    EXPECT_EQ(b.text(), "Fire Range and more");
+    b.SetText(a.text().substr(0, 0));
+    EXPECT_EQ(b.text(), "");
 }
 
 }  // namespace
