@@ -166,4 +166,14 @@ void PhysicsWorld::Impl::Pull() {
     }
 }
 
+// Room for the lists the solver fills each step with a dynamic body: one entry per body, and
+// per contact point one constraint and one friction constraint (both also in an order list).
+void PhysicsWorld::Impl::Solver::Reserve(int bodies, int contacts) {
+    m_tmpSolverBodyPool.reserve(bodies + 1);
+    m_tmpSolverContactConstraintPool.reserve(contacts);
+    m_tmpSolverContactFrictionConstraintPool.reserve(contacts);
+    m_orderTmpConstraintPool.reserve(contacts);
+    m_orderFrictionConstraintPool.reserve(contacts);
+}
+
 }  // namespace platform

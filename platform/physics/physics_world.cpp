@@ -146,9 +146,11 @@ void PhysicsWorld::Impl::ReserveForScene() {
     const std::size_t known = std::max(inScene, proxies.size());
     const std::size_t colliders = known + known / 4;
     const std::size_t pairs = 4 * colliders;
-    for (auto* list : {&freeProxies, &released, &dirtyList, &awakeList, &sweepList, &pushList}) {
+    for (auto* list :
+         {&freeProxies, &released, &dirtyList, &awakeList, &sweepList, &pushList, &plainRefits}) {
         list->reserve(colliders);
     }
+    kinematicWakes.reserve(colliders);
     proxies.reserve(colliders);
     hot.reserve(colliders);
     // The sweep targets (every Bullet object) are listed on the first step with many sweeps.
@@ -170,6 +172,16 @@ void PhysicsWorld::Impl::ReserveForScene() {
         blocks.Warm(room * sizeof(btBroadphasePair) + kBulletSlack, 1);
         blocks.Warm(room * sizeof(int) + kBulletSlack, 2);
     }
+    // Tree nodes (a leaf and a branch each) for the broadphase's two trees and the tree of
+    // sweep targets, and shapes for colliders whose size changes in play, up to the cache's limit.
+    blocks.Warm(sizeof(btDbvtNode) + kBulletSlack, 6 * colliders);
+    for (std::size_t bytes : {sizeof(btBoxShape), sizeof(btSphereShape), sizeof(btCapsuleShape)}) {
+        blocks.Warm(bytes + kBulletSlack, kShapeCacheLimit);
+    }
+    // The scene's pieces that can fall (every body may turn dynamic), a few contact points each.
+    const int bodiesInScene =
+        static_cast<int>(engine.scene().FindObjectsOfType<Rigidbody>(true).size());
+    solver.Reserve(bodiesInScene, 16 * bodiesInScene);
 }
 
 int PhysicsWorld::takenInAhead() const {

@@ -312,7 +312,12 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config};
     Broadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    // The solver, able to take room for a scene's bodies and contacts ahead of play: its lists
+    // otherwise grow the first time a level's pieces fall on each other.
+    struct Solver final : btSequentialImpulseConstraintSolver {
+        void Reserve(int bodies, int contacts);
+    };
+    Solver solver;
     DynamicsWorld bt{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     PairTracker tracker;
