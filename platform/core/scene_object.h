@@ -72,14 +72,9 @@ public:
         ComponentTypes::Row* row = nullptr;
         return FirstOf<T>(row);
     }
-    /// Appends every component of type T on this object to `out`.
-    template <class T>
-    void GetComponents(std::vector<T*>& out) const {
-        ComponentTypes::Row* row = nullptr;
-        AppendOf<T>(out, row);
-    }
-    template <class T>
-    void GetComponents(BlockVector<T*>& out) const {
+    /// Appends every component of type T on this object to `out` (a vector of any allocator).
+    template <class T, class Alloc>
+    void GetComponents(std::vector<T*, Alloc>& out) const {
         ComponentTypes::Row* row = nullptr;
         AppendOf<T>(out, row);
     }
