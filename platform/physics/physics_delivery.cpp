@@ -5,11 +5,15 @@
 
 namespace platform {
 
+namespace {
+
 // True when two triggers' tight bounds are apart (BoundsMeet for two triggers, negated).
 bool Apart(const HotProxy& a, const HotProxy& b) {
     return a.lo[0] > b.hi[0] || b.lo[0] > a.hi[0] || a.lo[1] > b.hi[1] || b.lo[1] > a.hi[1] ||
            a.lo[2] > b.hi[2] || b.lo[2] > a.hi[2];
 }
+
+}  // namespace
 
 // ---- collect and deliver ------------------------------------------------------------------
 

@@ -73,7 +73,7 @@ void* PhysicsWorld::Impl::PairTracker::removeOverlappingPair(btBroadphaseProxy* 
 int PhysicsWorld::Impl::SlotOf(const btCollisionObject* o, int childIndex) const {
     const int idx = o->getUserIndex();
     if (idx >= 0) return idx;
-    const int bodySlot = -idx - 2;
+    const int bodySlot = BodySlotOfUserIndex(idx);
     if (bodySlot < 0 || bodySlot >= static_cast<int>(bodies.size())) return -1;
     const auto& children = bodies[static_cast<std::size_t>(bodySlot)].children;
     if (childIndex < 0 || childIndex >= static_cast<int>(children.size())) return -1;
@@ -105,7 +105,7 @@ bool PhysicsWorld::Impl::BodyMayTouch(const BodySlot& body, const btCollisionObj
             if (Reportable(child, otherIdx)) return true;
             continue;
         }
-        const int otherBody = -otherIdx - 2;
+        const int otherBody = BodySlotOfUserIndex(otherIdx);
         if (otherBody < 0 || otherBody >= static_cast<int>(bodies.size())) return false;
         for (int oc : bodies[static_cast<std::size_t>(otherBody)].children) {
             if (Reportable(child, oc)) return true;
@@ -118,7 +118,7 @@ bool PhysicsWorld::Impl::MayTouch(const btCollisionObject* a, const btCollisionO
     const int ia = a->getUserIndex();
     const int ib = b->getUserIndex();
     if (ia >= 0 && ib >= 0) return Reportable(ia, ib);
-    const int bodySlot = ia < 0 ? -ia - 2 : -ib - 2;
+    const int bodySlot = BodySlotOfUserIndex(ia < 0 ? ia : ib);
     if (bodySlot < 0 || bodySlot >= static_cast<int>(bodies.size())) return false;
     return BodyMayTouch(bodies[static_cast<std::size_t>(bodySlot)], ia < 0 ? b : a);
 }
@@ -295,7 +295,7 @@ void PhysicsWorld::Impl::Settle(BroadphaseRecord& r) {
 
 bool PhysicsWorld::Impl::Moved(int idx) const {
     if (idx >= 0) return hot[static_cast<std::size_t>(idx)].movedStep == step;
-    const int bodySlot = -idx - 2;
+    const int bodySlot = BodySlotOfUserIndex(idx);
     if (bodySlot < 0 || bodySlot >= static_cast<int>(bodies.size())) return false;
     return bodies[static_cast<std::size_t>(bodySlot)].movedStep == step;
 }
@@ -321,7 +321,7 @@ void PhysicsWorld::Impl::PartsOf(const btCollisionObject* o, std::vector<Part>& 
         out.push_back({idx, ShapeOf(p, p.pos, p.rot)});
         return;
     }
-    const int bodySlot = -idx - 2;
+    const int bodySlot = BodySlotOfUserIndex(idx);
     if (bodySlot < 0 || bodySlot >= static_cast<int>(bodies.size())) return;
     const BodySlot& b = bodies[static_cast<std::size_t>(bodySlot)];
     if (!b.compound) return;
@@ -341,8 +341,7 @@ bool PhysicsWorld::Impl::BoundsMeet(const Proxy& a, const Proxy& b) const {
     const btVector3& maxA = ha ? ha->m_aabbMax : a.lastMax;
     const btVector3& minB = hb ? hb->m_aabbMin : b.lastMin;
     const btVector3& maxB = hb ? hb->m_aabbMax : b.lastMax;
-    return minA.x() <= maxB.x() && minB.x() <= maxA.x() && minA.y() <= maxB.y() &&
-           minB.y() <= maxA.y() && minA.z() <= maxB.z() && minB.z() <= maxA.z();
+    return TestAabbAgainstAabb2(minA, maxA, minB, maxB);
 }
 
 void PhysicsWorld::Impl::TestTrigger(BroadphaseRecord& r) {

@@ -10,11 +10,6 @@ namespace {
 // Largest collision margin; small shapes get a smaller one so they keep their size.
 constexpr btScalar kMaxMargin = btScalar(0.04);
 
-// Bullet user index of a body's object: negative, so it never clashes with a collider slot.
-int BodyUserIndex(int bodySlot) {
-    return -(bodySlot + 2);
-}
-
 }  // namespace
 
 // ---- registration -------------------------------------------------------------------------

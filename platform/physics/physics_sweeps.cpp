@@ -152,10 +152,6 @@ bool PhysicsWorld::Impl::SweepTargetOf(const btCollisionObject& o) const {
 // changed; only steps with many plain sweeps use it.
 void PhysicsWorld::Impl::SyncSweepTargets() {
     const btCollisionObjectArray& objects = bt.getCollisionObjectArray();
-    if (sweepTargetList.empty()) {  // room for a level's worth, so later steps do not allocate
-        sweepTargetList.reserve(1024);
-        freeSweepTargets.reserve(1024);
-    }
     for (int i = 0; i < objects.size(); ++i) {
         btCollisionObject* o = objects[i];
         const auto index = reinterpret_cast<std::intptr_t>(o->getUserPointer()) - 1;

@@ -33,6 +33,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner, Engine& e) : world(owner), engine(
     freeRecords.reserve(1024);
     liveRecords.reserve(1024);
     solidRecords.reserve(1024);
+    sweepTargetList.reserve(1024);
+    freeSweepTargets.reserve(1024);
     found.reserve(16);
     partsA.reserve(16);
     partsB.reserve(16);

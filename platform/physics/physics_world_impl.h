@@ -46,6 +46,16 @@ inline constexpr int kTriggerMark = 1;
 // shape (as one of its children).
 enum class ProxyKind : std::uint8_t { None, Own, Child };
 
+/// Bullet user index of a body's object: negative, so it never clashes with a collider slot, and
+/// never -1, which marks a parked object.
+inline int BodyUserIndex(int bodySlot) {
+    return -(bodySlot + 2);
+}
+/// The body slot a (negative) Bullet user index names; the inverse of BodyUserIndex.
+inline int BodySlotOfUserIndex(int userIndex) {
+    return -userIndex - 2;
+}
+
 /// Index of a slot for a new entry of `list`: the last one freed (its old contents still there,
 /// for the caller to overwrite), or else a new default entry at the end.
 template <class List, class FreeList>
@@ -61,6 +71,8 @@ int TakeSlot(List& list, FreeList& freeSlots) {
 
 }  // namespace physics_detail
 
+using physics_detail::BodySlotOfUserIndex;
+using physics_detail::BodyUserIndex;
 using physics_detail::ContactTable;
 using physics_detail::EventKind;
 using physics_detail::HashKey64;
