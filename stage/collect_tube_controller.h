@@ -43,9 +43,7 @@ public:
     void EmptyTube(float lbs);
     /// Writes the label and shows or hides its canvas; once hidden it stays hidden.
     void SetCanvas(bool isOpen);
-    /// Restarts the 0.15 s ease of the fill level, from where it is, toward the level of the
-    /// lbs now collected. Asked in a physics step (the fire head pours every step), it takes
-    /// over the running ease instead of making a new tween; the level shown is the same.
+    /// Restarts the 0.15 s tween of the fill level toward the level of the lbs now collected.
     void SetLiquid();
     /// A short scale pulse of the liquid, unless one is already running.
     void AddBlobEffect();
@@ -53,24 +51,6 @@ public:
     void OnStart() override;
 
 private:
-    // One ease of the fill level: from `from` to `to` over kLevelSeconds with the easing that
-    // was the default when it began, `elapsed` game seconds in (summed as the tweens sum them).
-    struct LevelEase {
-        float from = 0.0f;
-        float to = 0.0f;
-        double elapsed = 0.0;
-        platform::tween::Ease ease = platform::tween::Ease::OutQuad;
-        platform::Handle<platform::LiquidVolume> liquid;
-    };
-
-    void TweenLevel(platform::LiquidVolume& liquid, float to);
-    void BeginLevelEase(platform::LiquidVolume& liquid, float to);
-    void StepLevelEase(float phase);
-
     float currentLbs_ = 0.0f;
-    // The running level tween: a plain float tween, or (levelEased_) the endless tween that
-    // steps levelEase_ once a frame.
     platform::tween::Tween levelTween_;
-    bool levelEased_ = false;
-    LevelEase levelEase_;
 };
