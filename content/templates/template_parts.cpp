@@ -25,18 +25,27 @@ platform::SceneObject& UiChild(platform::SceneObject& parent, const std::string&
     return child;
 }
 
+namespace {
+
+// A mesh filter showing `mesh` and the renderer that draws it, materials still to be set.
+platform::MeshRenderer& AddFilterAndRenderer(platform::SceneObject& object,
+                                             platform::MeshRef mesh) {
+    object.AddComponent<platform::MeshFilter>().SetSharedMesh(std::move(mesh));
+    return object.AddComponent<platform::MeshRenderer>();
+}
+
+}  // namespace
+
 platform::MeshRenderer& AddMesh(platform::SceneObject& object, platform::MeshRef mesh,
                                 std::vector<platform::MaterialRef> materials) {
-    object.AddComponent<platform::MeshFilter>().SetSharedMesh(std::move(mesh));
-    auto& renderer = object.AddComponent<platform::MeshRenderer>();
+    auto& renderer = AddFilterAndRenderer(object, std::move(mesh));
     renderer.SetSharedMaterials(std::move(materials));
     return renderer;
 }
 
 platform::MeshRenderer& AddSharedLook(platform::SceneObject& object, platform::MeshRef mesh,
                                       const std::vector<platform::MaterialRef>& materials) {
-    object.AddComponent<platform::MeshFilter>().SetSharedMesh(std::move(mesh));
-    auto& renderer = object.AddComponent<platform::MeshRenderer>();
+    auto& renderer = AddFilterAndRenderer(object, std::move(mesh));
     renderer.CopySharedMaterials(materials);
     return renderer;
 }
@@ -44,8 +53,7 @@ platform::MeshRenderer& AddSharedLook(platform::SceneObject& object, platform::M
 platform::MeshRenderer& AddMesh(platform::SceneObject& object, platform::MeshRef mesh,
                                 const glm::vec4& color, std::string material) {
     // One slot, set directly: pieces made in play need no list of materials first.
-    object.AddComponent<platform::MeshFilter>().SetSharedMesh(std::move(mesh));
-    auto& renderer = object.AddComponent<platform::MeshRenderer>();
+    auto& renderer = AddFilterAndRenderer(object, std::move(mesh));
     renderer.SetSharedMaterial(platform::Material::Create(std::move(material), color));
     return renderer;
 }
