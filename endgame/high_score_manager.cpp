@@ -66,16 +66,12 @@ void HighScoreManager::ControlScore() {
 glm::vec3 HighScoreManager::GetLastPos() const {
     const glm::vec3 offset(highScoreSpawnOffsetX, highScoreSpawnOffsetY, 0.0f);
     if (lastHighScore != 0) {
-        // A walk over the scene rather than a list of the tagged objects: nothing allocated.
-        for (const auto& owned : Object().scene().objects()) {
-            platform::SceneObject* road = owned.get();
-            if (road->IsDestroying() || !road->activeInHierarchy() || !road->CompareTag("EndRoad"))
-                continue;
-            auto* controller = road->GetComponent<EndRoadController>();
-            if (controller && controller->endroadIndex == lastHighScore) {
-                return road->transform().position() + offset;
-            }
-        }
+        const platform::SceneObject* road =
+            Object().scene().FindWithTag("EndRoad", [this](const platform::SceneObject& o) {
+                const auto* controller = o.GetComponent<EndRoadController>();
+                return controller && controller->endroadIndex == lastHighScore;
+            });
+        if (road) return road->transform().position() + offset;
     }
     // The scene is expected to hold the finish line; without it the board stands at the origin.
     const platform::SceneObject* checker = endGameChecker.Get();

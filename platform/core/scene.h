@@ -51,6 +51,15 @@ public:
 
     /// First active object with this tag, in creation order, or nullptr.
     SceneObject* FindWithTag(std::string_view tag) const;
+    /// First active object tagged `tag` for which `pred(object)` holds, in scene order; makes
+    /// no list, so it suits lookups during play.
+    template <class Pred>
+    SceneObject* FindWithTag(std::string_view tag, Pred&& pred) const {
+        for (const auto& o : objects_) {
+            if (Findable(*o, false) && o->CompareTag(tag) && pred(*o)) return o.get();
+        }
+        return nullptr;
+    }
     /// Every active object with this tag, in creation order.
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
     /// First active object with this name, in creation order, or nullptr.
