@@ -188,13 +188,6 @@ void AudioService::OnEndOfFrame() {
     Flush();
 }
 
-float AudioService::Spread() {
-    spreadState_ ^= spreadState_ << 13;
-    spreadState_ ^= spreadState_ >> 17;
-    spreadState_ ^= spreadState_ << 5;
-    return static_cast<float>(spreadState_) / 2147483648.0f - 1.0f;
-}
-
 // Identical requests of one frame become one sound: the loudest one's volume raised by a
 // quarter per doubling, the average pan, the average pitch spread a little.
 void AudioService::Flush() {
@@ -218,7 +211,7 @@ void AudioService::Flush() {
         if (count > 1) {
             const float gain = 1.0f + kGainPerDoubling * std::log2(static_cast<float>(count));
             merged.volume = loudest * std::min(gain, kMergedGainLimit);
-            merged.pitch *= 1.0f + kMergedPitchSpread * Spread();
+            merged.pitch *= 1.0f + kMergedPitchSpread * spread_.Next();
         }
         Send(pending_[i].id, count, merged);
     }

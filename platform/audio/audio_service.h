@@ -9,6 +9,7 @@
 
 #include "platform/audio/mixer.h"
 #include "platform/audio/sound_buffer.h"
+#include "platform/audio/synth.h"
 #include "platform/core/engine.h"
 
 namespace platform::audio {
@@ -178,7 +179,6 @@ private:
     void Flush();
     void Send(SoundId id, int count, const VoiceParams& params);
     void SyncMusic();
-    float Spread();
 
     Engine* engine_;
     std::vector<Entry> sounds_;
@@ -190,7 +190,7 @@ private:
     bool musicPlaying_ = false;
     bool muted_ = false;
     bool paused_ = false;
-    std::uint32_t spreadState_ = 0x2545F491u;
+    Noise spread_{0x2545F491u};  // pitch spread of merged sounds
 };
 
 }  // namespace platform::audio
