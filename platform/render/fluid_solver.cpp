@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/hash_mix.h"
 #include "platform/render/liquid_volume.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_pipeline.h"
@@ -31,20 +32,6 @@ constexpr float kPoolAlpha = 0.6f;
 constexpr float kStretchPerSpeed = 0.07f;
 constexpr float kMaxStretch = 1.4f;
 
-// A well-mixed 32-bit hash, so neighbouring drops and cycles get unrelated paths.
-std::uint32_t Mix(std::uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352du;
-    x ^= x >> 15;
-    x *= 0x846ca68bu;
-    x ^= x >> 16;
-    return x;
-}
-
-float Unit(std::uint32_t h) {
-    return static_cast<float>(h >> 8) * (1.0f / 16777216.0f);
-}
-
 // The path of one launch of a drop: what it rises to, where it lands, how bright it is.
 struct Launch {
     glm::vec3 direction;  // sideways, unit length
@@ -56,16 +43,16 @@ struct Launch {
 };
 
 Launch MakeLaunch(std::uint32_t seed, float jetHeight, float spread) {
-    const std::uint32_t a = Mix(seed), b = Mix(a), c = Mix(b), d = Mix(c);
-    const float height = jetHeight * (kLowestJet + (1.0f - kLowestJet) * Unit(a));
-    const float angle = kTwoPi * Unit(b);
+    const std::uint32_t a = HashMix32(seed), b = HashMix32(a), c = HashMix32(b), d = HashMix32(c);
+    const float height = jetHeight * (kLowestJet + (1.0f - kLowestJet) * HashToUnit(a));
+    const float angle = kTwoPi * HashToUnit(b);
     Launch l;
     l.direction = glm::vec3(std::cos(angle), 0.0f, std::sin(angle));
-    l.source = 0.08f * spread * Unit(d);
-    l.landing = spread * (0.2f + 0.8f * std::sqrt(Unit(c)));
+    l.source = 0.08f * spread * HashToUnit(d);
+    l.landing = spread * (0.2f + 0.8f * std::sqrt(HashToUnit(c)));
     l.speedUp = std::sqrt(2.0f * kGravity * height);
     l.flight = 2.0f * l.speedUp / kGravity;
-    l.shade = 0.88f + 0.24f * Unit(d ^ 0x9e3779b9u);
+    l.shade = 0.88f + 0.24f * HashToUnit(d ^ 0x9e3779b9u);
     return l;
 }
 
@@ -133,7 +120,7 @@ void FluidSolver::CollectDrawItems(DrawList& out) const {
     for (int i = 0; i < particleCount_; ++i) {
         // Each drop leaves the source once a cycle, at its own moment in the cycle.
         const auto index = static_cast<std::uint32_t>(i);
-        const float launches = t / cycle - Unit(Mix(index * 2654435761u + 1u));
+        const float launches = t / cycle - HashToUnit(HashMix32(index * 2654435761u + 1u));
         if (launches < 0.0f) continue;
         const float round = std::floor(launches);
         const float age = (launches - round) * cycle;

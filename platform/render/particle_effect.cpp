@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/hash_mix.h"
 #include "platform/render/render_pipeline.h"
 
 namespace platform {
@@ -132,24 +133,14 @@ namespace {
 // Newest particles drawn at most per effect, so a runaway rate cannot flood the frame.
 constexpr int kMaxDrawn = 1024;
 
-// A well-mixed 32-bit hash; particle i of play p always gets the same numbers.
-std::uint32_t Mix(std::uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return x;
-}
-
 // Four numbers in [0, 1) for one particle.
 glm::vec4 ParticleDice(int index, int play) {
-    std::uint32_t h = Mix(static_cast<std::uint32_t>(index) * 0x9e3779b9U ^
-                          Mix(static_cast<std::uint32_t>(play) + 0x51ed27U));
+    std::uint32_t h = HashMix32(static_cast<std::uint32_t>(index) * 0x9e3779b9U ^
+                                HashMix32(static_cast<std::uint32_t>(play) + 0x51ed27U));
     glm::vec4 dice;
     for (int k = 0; k < 4; ++k) {
-        h = Mix(h + 0x632be5abU);
-        dice[k] = static_cast<float>(h >> 8) / 16777216.0f;
+        h = HashMix32(h + 0x632be5abU);
+        dice[k] = HashToUnit(h);
     }
     return dice;
 }
