@@ -54,23 +54,17 @@ public:
     /// Formats with fmt and records an informational message.
     template <class... Args>
     requires(sizeof...(Args) > 0) void Info(fmt::format_string<Args...> format, Args&&... args) {
-        fmt::memory_buffer text;
-        fmt::format_to(std::back_inserter(text), format, std::forward<Args>(args)...);
-        Info(std::string_view(text.data(), text.size()));
+        AddFormatted(LogLevel::Info, format, std::forward<Args>(args)...);
     }
     /// Formats with fmt and records a warning.
     template <class... Args>
     requires(sizeof...(Args) > 0) void Warning(fmt::format_string<Args...> format, Args&&... args) {
-        fmt::memory_buffer text;
-        fmt::format_to(std::back_inserter(text), format, std::forward<Args>(args)...);
-        Warning(std::string_view(text.data(), text.size()));
+        AddFormatted(LogLevel::Warning, format, std::forward<Args>(args)...);
     }
     /// Formats with fmt and records an error.
     template <class... Args>
     requires(sizeof...(Args) > 0) void Error(fmt::format_string<Args...> format, Args&&... args) {
-        fmt::memory_buffer text;
-        fmt::format_to(std::back_inserter(text), format, std::forward<Args>(args)...);
-        Error(std::string_view(text.data(), text.size()));
+        AddFormatted(LogLevel::Error, format, std::forward<Args>(args)...);
     }
 
     /// Every message recorded since construction or the last Clear, oldest first.
@@ -99,6 +93,13 @@ private:
         std::size_t size;
     };
     void Add(LogLevel level, std::string_view text);
+    // Formats on the stack (long texts only spill to the heap) and records the result.
+    template <class... Args>
+    void AddFormatted(LogLevel level, fmt::format_string<Args...> format, Args&&... args) {
+        fmt::memory_buffer text;
+        fmt::format_to(std::back_inserter(text), format, std::forward<Args>(args)...);
+        Add(level, std::string_view(text.data(), text.size()));
+    }
     LogMessage MessageAt(std::size_t index) const;  // the caller holds the lock
 
     mutable std::mutex mutex_;
