@@ -1,6 +1,7 @@
 #include "platform/core/block_allocator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 #include "platform/core/address_sanitizer.h"
@@ -50,8 +51,8 @@ BlockAllocator& BlockAllocator::Instance() {
 
 std::size_t BlockAllocator::ClassIndex(std::size_t bytes) {
     if (bytes <= 128) return bytes == 0 ? 0 : (bytes - 1) / kSmallStep;
-    std::size_t group = 0;
-    while ((std::size_t{256} << group) < bytes) ++group;
+    // The power-of-two group: 129-256 bytes are group 0, 257-512 group 1, and so on.
+    const auto group = static_cast<std::size_t>(std::bit_width((bytes - 1) >> 8));
     const std::size_t base = std::size_t{128} << group;
     const std::size_t step = (bytes - base + base / 4 - 1) / (base / 4);  // 1..4
     return 8 + group * 4 + step - 1;
