@@ -401,10 +401,7 @@ void Scene::DestroyAll() {
 }
 
 SceneObject* Scene::FindWithTag(std::string_view tag) const {
-    for (const auto& o : objects_) {
-        if (Findable(*o, false) && o->CompareTag(tag)) return o.get();
-    }
-    return nullptr;
+    return FindWithTag(tag, [](const SceneObject&) { return true; });
 }
 
 std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag) const {
