@@ -22,7 +22,9 @@ void Renderer::SetSharedMaterial(MaterialRef material) {
 }
 
 void Renderer::SetSharedMaterials(std::vector<MaterialRef> materials) {
-    CopySharedMaterials(materials);
+    slots_.assign(std::make_move_iterator(materials.begin()),
+                  std::make_move_iterator(materials.end()));
+    owned_.assign(slots_.size(), false);
 }
 
 void Renderer::CopySharedMaterials(std::span<const MaterialRef> materials) {
